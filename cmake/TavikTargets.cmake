@@ -1,0 +1,17 @@
+# Helpers shared by every folder's CMakeLists.
+
+# Warnings are errors on our own code only.
+function(tavik_warnings target)
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+endfunction()
+
+# One static library per core subsystem; tavik_core gathers them. A subsystem
+# may only link the subsystems below it, so the layering is checked by the linker.
+#   tavik_core_library(NAME tavik_link SOURCES a.cpp b.cpp DEPENDS tavik_platform)
+function(tavik_core_library)
+    cmake_parse_arguments(ARG "" "NAME" "SOURCES;DEPENDS" ${ARGN})
+    add_library(${ARG_NAME} STATIC ${ARG_SOURCES})
+    target_include_directories(${ARG_NAME} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${ARG_NAME} PUBLIC ${ARG_DEPENDS})
+    tavik_warnings(${ARG_NAME})
+endfunction()

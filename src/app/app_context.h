@@ -1,0 +1,37 @@
+#pragma once
+
+#include "link/link.h"
+#include "platform/clock.h"
+#include "platform/current_directory.h"
+#include "platform/port_io.h"
+#include "platform/profile.h"
+#include "platform/shell.h"
+
+namespace tavik {
+
+namespace sim {
+class SimulatedConsole;
+}
+
+// The program-wide objects, built once in main (or by a test) and passed by
+// reference to every window. The platform services are borrowed; the
+// program's own singletons live here.
+class AppContext {
+public:
+    AppContext(Profile& profileIn, Shell& shellIn, Clock& clockIn, CurrentDirectory& directoryIn,
+               PortIo& port)
+        : profile(profileIn), shell(shellIn), clock(clockIn), currentDirectory(directoryIn),
+          link(port, clockIn) {}
+    AppContext(const AppContext&) = delete;
+    AppContext& operator=(const AppContext&) = delete;
+
+    Profile& profile;
+    Shell& shell;
+    Clock& clock;
+    CurrentDirectory& currentDirectory;
+    CLink link;
+    // The simulated console when it is the target, for its window; else null.
+    sim::SimulatedConsole* simConsole = nullptr;
+};
+
+}  // namespace tavik

@@ -1,0 +1,136 @@
+#include "app/gui/launcher_dlg.h"
+
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/gui/about_dlg.h"
+#include "app/gui/program_icon.h"
+#include "app/gui/widget_ids.h"
+#include "memview/gui/memory_window.h"
+#include "platform/shell.h"
+#include "results/gui/result_window.h"
+#include "search/gui/code_search_dlg.h"
+
+namespace tavik::gui {
+
+CLauncherDlg::CLauncherDlg(AppContext& context, QWidget* parent)
+    : QDialog(parent), context_(context), model_(context) {
+    codeSearch_ = std::make_unique<CCodeSearchDlg>(context, *this);
+    resultEditor_ = std::make_unique<CResult>(context, *this);
+    memEditor_ = std::make_unique<CMemory>(context, *this);
+
+    setWindowIcon(ProgramIcon());
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(AddButton(IDC_CODE_SEARCH, " &1 Code Search", &CLauncherDlg::OnCodeSearch));
+    layout->addWidget(AddButton(IDC_RESULT_EDITOR, " &2 Result/Code Editor", &CLauncherDlg::OnResultEditor));
+    layout->addWidget(AddButton(IDC_MEMORY_EDITOR, " &3 Memory Editor", &CLauncherDlg::OnMemoryEditor));
+    layout->addWidget(AddButton(IDC_COMM_SETTINGS, " &4 Comm. Settings", &CLauncherDlg::OnCommSettings));
+    layout->addWidget(AddButton(IDC_EXIT_PROGRAM, " &5 Exit Program", &CLauncherDlg::OnExitProgram));
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    if (const auto position = model_.LoadSettings()) move(position->x, position->y);
+    setWindowTitle(QString::fromUtf8(kLauncherCaption));
+}
+
+CLauncherDlg::~CLauncherDlg() {
+    // Destroying the memory editor releases a console it still holds.
+    memEditor_.reset();
+    resultEditor_.reset();
+    codeSearch_.reset();
+}
+
+QPushButton* CLauncherDlg::AddButton(int id, const char* text, void (CLauncherDlg::*handler)()) {
+    auto* button = new QPushButton(QString::fromUtf8(text), this);
+    button->setObjectName(IdName(id));
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    button->setStyleSheet(QStringLiteral("text-align: left; padding: 4px 12px;"));
+    connect(button, &QPushButton::clicked, this, handler);
+    return button;
+}
+
+void CLauncherDlg::OnCodeSearch() {
+    if (!codeSearch_->HasWindow()) codeSearch_->CreateWindowFor(this);
+}
+
+void CLauncherDlg::OnResultEditor() {
+    if (resultEditor_->shown) return;
+    resultEditor_->showNormal();
+    resultEditor_->shown = 1;
+}
+
+bool CLauncherDlg::OpenMemoryEditor() {
+    if (!model_.memEditClosed) return true;
+    if (!model_.PrepareMemoryEditor()) return false;
+    memEditor_->show();
+    model_.memEditClosed = false;
+    memEditor_->holdsPsx = 1;
+    return true;
+}
+
+void CLauncherDlg::OnMemoryEditor() {
+    if (model_.memEditClosed) OpenMemoryEditor();
+}
+
+void CLauncherDlg::OnCommSettings() {
+    if (!model_.memEditClosed) return;
+    // The settings dialog arrives with its own window; nothing to change yet.
+}
+
+void CLauncherDlg::OnExitProgram() {
+    const MessageAnswer answer = context_.shell.messageBox(kSureToExit, kMessageTitle,
+                                                           MessageButtons::OkCancel,
+                                                           MessageIcon::Exclamation);
+    if (answer == MessageAnswer::Ok) accept();
+}
+
+void CLauncherDlg::OnAbout() {
+    CAboutDlg about(this);
+    about.exec();
+}
+
+void CLauncherDlg::contextMenuEvent(QContextMenuEvent* event) {
+    // Stands in for the window menu entry of the desktop it was first made for.
+    QMenu menu(this);
+    menu.addAction(QStringLiteral("&About Tavik..."), this, &CLauncherDlg::OnAbout);
+    menu.exec(event->globalPos());
+}
+
+void CLauncherDlg::OnCodeSearchClosed() { codeSearch_->DestroyWindow(); }
+
+void CLauncherDlg::OnResultEditClosed() {
+    resultEditor_->hide();
+    resultEditor_->shown = 0;
+}
+
+void CLauncherDlg::OnMemEditClosed() {
+    memEditor_->hide();
+    model_.memEditClosed = true;
+    memEditor_->holdsPsx = 0;
+}
+
+void CLauncherDlg::OnMemEditOpenAt(std::uint32_t address, int) {
+    if (!OpenMemoryEditor()) return;
+    memEditor_->ShowAddress(address);
+}
+
+void CLauncherDlg::OnShowResults() {
+    if (!resultEditor_->shown) {
+        resultEditor_->showNormal();
+        resultEditor_->shown = 1;
+    }
+    resultEditor_->LoadResultFile();
+}
+
+void CLauncherDlg::done(int result) {
+    // Every way out (button 5, Escape, the close box) saves the settings once.
+    if (!settingsSaved_) {
+        settingsSaved_ = true;
+        model_.SaveSettings({x(), y()});
+    }
+    QDialog::done(result);
+}
+
+}  // namespace tavik::gui

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <memory>
+
+#include <QDialog>
+
+#include "app/app_context.h"
+#include "app/launcher_messages.h"
+#include "app/launcher_model.h"
+
+class QPushButton;
+
+namespace tavik::gui {
+
+class CCodeSearchDlg;
+class CResult;
+class CMemory;
+
+// Control IDs of the launcher.
+enum LauncherId : int {
+    IDC_CODE_SEARCH = 1000,
+    IDC_RESULT_EDITOR = 1001,
+    IDC_MEMORY_EDITOR = 1002,
+    IDC_COMM_SETTINGS = 1004,
+    IDC_EXIT_PROGRAM = 1005,
+};
+
+inline constexpr const char* kLauncherCaption = "Tavik Ver.1.32";
+inline constexpr const char* kSureToExit = "Sure to Exit ?";
+
+// The program's main window: five buttons, and the owner of the work windows
+// for the whole run.
+class CLauncherDlg final : public QDialog, public LauncherMessages {
+    Q_OBJECT
+public:
+    explicit CLauncherDlg(AppContext& context, QWidget* parent = nullptr);
+    ~CLauncherDlg() override;
+
+    // Buttons.
+    void OnCodeSearch();
+    void OnResultEditor();
+    void OnMemoryEditor();
+    void OnCommSettings();
+    void OnExitProgram();
+    void OnAbout();
+
+    // Messages from the work windows.
+    void OnCodeSearchClosed() override;
+    void OnResultEditClosed() override;
+    void OnMemEditClosed() override;
+    void OnMemEditOpenAt(std::uint32_t address, int widthCode) override;
+    void OnShowResults() override;
+
+    CCodeSearchDlg& codeSearch() { return *codeSearch_; }
+    CResult& resultEditor() { return *resultEditor_; }
+    CMemory& memEditor() { return *memEditor_; }
+    const LauncherModel& model() const { return model_; }
+
+public slots:
+    void done(int result) override;
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    QPushButton* AddButton(int id, const char* text, void (CLauncherDlg::*handler)());
+    bool OpenMemoryEditor();
+
+    AppContext& context_;
+    LauncherModel model_;
+    std::unique_ptr<CCodeSearchDlg> codeSearch_;
+    std::unique_ptr<CResult> resultEditor_;
+    std::unique_ptr<CMemory> memEditor_;
+    bool settingsSaved_ = false;
+};
+
+}  // namespace tavik::gui

@@ -1,0 +1,45 @@
+#include "app/launcher_model.h"
+
+#include "link/check_in_game.h"
+
+namespace tavik {
+
+std::optional<LauncherModel::Position> LauncherModel::LoadSettings() {
+    Profile& profile = context_.profile;
+    std::optional<Position> position;
+    if (profile.contains(kSectionMain, "WindowX") && profile.contains(kSectionMain, "WindowY"))
+        position = Position{profile.getInt(kSectionMain, "WindowX", 0),
+                            profile.getInt(kSectionMain, "WindowY", 0)};
+    const std::string dir = profile.getString(kSectionMain, "Dir", "");
+    if (!dir.empty()) context_.currentDirectory.set(dir);  // a vanished directory is ignored
+
+    CLink& link = context_.link;
+    link.portBase = static_cast<std::uint16_t>(profile.getInt(kSectionTvk, "Port", kDefaultPortBase));
+    link.isCaetla = profile.getInt(kSectionTvk, "Caetla", 0) != 0 ? 1 : 0;
+    link.dataMask = static_cast<std::uint32_t>(profile.getInt(kSectionTvk, "DataMask", -1));
+    link.execMask = static_cast<std::uint32_t>(profile.getInt(kSectionTvk, "AdrsMask", -1));
+    return position;
+}
+
+void LauncherModel::SaveSettings(Position window) {
+    Profile& profile = context_.profile;
+    profile.writeInt(kSectionMain, "WindowX", window.x);
+    profile.writeInt(kSectionMain, "WindowY", window.y);
+    const std::string dir = context_.currentDirectory.get();
+    if (!dir.empty()) profile.writeString(kSectionMain, "Dir", dir);
+    const CLink& link = context_.link;
+    profile.writeInt(kSectionTvk, "Port", link.portBase);
+    profile.writeInt(kSectionTvk, "Caetla", link.isCaetla);
+    profile.writeInt(kSectionTvk, "DataMask", static_cast<int>(link.dataMask));
+    profile.writeInt(kSectionTvk, "AdrsMask", static_cast<int>(link.execMask));
+}
+
+bool LauncherModel::PrepareMemoryEditor() {
+    CLink& link = context_.link;
+    if (!CheckInGame(link, context_.shell, true, true)) return false;
+    link.DetectCaetla();
+    if (link.isCaetla) link.GetRegisters();
+    return true;
+}
+
+}  // namespace tavik

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <optional>
+
+#include "app/app_context.h"
+
+namespace tavik {
+
+// What the launcher decides, apart from its widgets: the "Main" and "TVK"
+// settings and the status check before the memory editor opens.
+class LauncherModel {
+public:
+    struct Position {
+        int x;
+        int y;
+    };
+
+    explicit LauncherModel(AppContext& context) : context_(context) {}
+
+    // Reads "Main" and "TVK": the link settings go into the link, a stored
+    // directory becomes the current one. Returns the stored window position.
+    std::optional<Position> LoadSettings();
+    // Writes the window position, the current directory and the link settings.
+    void SaveSettings(Position window);
+
+    // Button 3: true when the memory editor may open. Shows the status
+    // messages itself; on success the console is left frozen for the editor.
+    bool PrepareMemoryEditor();
+
+    bool memEditClosed = true;
+
+private:
+    AppContext& context_;
+};
+
+inline constexpr const char* kSectionMain = "Main";
+inline constexpr const char* kSectionTvk = "TVK";
+
+}  // namespace tavik

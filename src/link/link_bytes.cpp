@@ -1,0 +1,108 @@
+// The byte layer: single bytes and words over the link card's ports, and the
+// attention handshake that opens every command.
+#include "link/link.h"
+
+namespace tavik {
+
+namespace {
+// Polls between two clock readings: the hot path stays free of clock reads.
+constexpr unsigned kPollsPerClockRead = 4096;
+constexpr std::uint8_t kAttention = 0x69;  // 'i'
+constexpr std::uint8_t kAttentionReply = 0x64;  // 'd'
+constexpr std::uint8_t kCommandNext = 0x6E;  // 'n'
+constexpr std::uint8_t kCommandReady = 0x6F;  // 'o'
+}  // namespace
+
+void CLink::WaitReady() {
+    if (stalled_) return;
+    std::uint32_t start = 0;
+    bool timing = false;
+    for (unsigned polls = 1;; ++polls) {
+        if ((port_->in(statusPort()) & 0x01) == 0) return;
+        if (polls % kPollsPerClockRead != 0) continue;
+        const std::uint32_t now = clock_->nowMs();
+        if (!timing) {
+            start = now;
+            timing = true;
+        } else if (elapsedMs(start, now) > kStallLimitMs) {
+            stalled_ = true;
+            return;
+        }
+    }
+}
+
+std::uint8_t CLink::PeekByte() { return port_->in(dataPort()); }
+
+std::uint8_t CLink::ExchangeByte(std::uint8_t value) {
+    // After a stall the rest of the command is skipped at once rather than
+    // waiting out the limit on every byte.
+    if (stalled_) return 0;
+    port_->out(dataPort(), value);
+    WaitReady();
+    return stalled_ ? 0 : port_->in(dataPort());
+}
+
+void CLink::SendWord(std::uint32_t word) {
+    ExchangeByte(static_cast<std::uint8_t>(word >> 24));
+    ExchangeByte(static_cast<std::uint8_t>(word >> 16));
+    ExchangeByte(static_cast<std::uint8_t>(word >> 8));
+    ExchangeByte(static_cast<std::uint8_t>(word));
+}
+
+std::uint32_t CLink::ReceiveWord() {
+    std::uint32_t word = 0;
+    for (int i = 0; i < 4; ++i) word = (word << 8) | ReceiveByte();
+    return word;
+}
+
+bool CLink::WaitForByte(std::uint8_t wanted, bool passive) {
+    std::uint32_t start = 0;
+    bool timing = false;
+    for (unsigned polls = 1;; ++polls) {
+        const std::uint8_t got = passive ? PeekByte() : ReceiveByte();
+        if (stalled_) return false;
+        if (got == wanted) return true;
+        if (polls % kPollsPerClockRead != 0) continue;
+        const std::uint32_t now = clock_->nowMs();
+        if (!timing) {
+            start = now;
+            timing = true;
+        } else if (elapsedMs(start, now) > kStallLimitMs) {
+            stalled_ = true;
+            return false;
+        }
+    }
+}
+
+// One step of the handshake: busy clear, then `wanted` on the data port, each
+// within kHandshakeLimitMs. The first read of each wait comes before the first
+// look at the clock, so a ready card never waits on it.
+bool CLink::WaitHandshakeStep(std::uint8_t wanted) {
+    std::uint32_t start = clock_->nowMs();
+    while ((port_->in(statusPort()) & 0x01) != 0)
+        if (elapsedMs(start, clock_->nowMs()) > kHandshakeLimitMs) return false;
+    start = clock_->nowMs();
+    while (port_->in(dataPort()) != wanted)
+        if (elapsedMs(start, clock_->nowMs()) > kHandshakeLimitMs) return false;
+    return true;
+}
+
+int CLink::Handshake() {
+    port_->out(dataPort(), kAttention);
+    if (!WaitHandshakeStep(kAttentionReply)) return -1;
+    port_->out(dataPort(), kCommandNext);
+    if (!WaitHandshakeStep(kCommandReady)) return -1;
+    return 0;
+}
+
+bool CLink::SendCommand(std::uint8_t code) {
+    stalled_ = false;
+    bool ready = false;
+    for (int attempt = 0; attempt < kHandshakeAttempts && !ready; ++attempt)
+        ready = Handshake() == 0;
+    if (!ready) return false;
+    ExchangeByte(code);
+    return !stalled_;
+}
+
+}  // namespace tavik

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+
+#include <QMainWindow>
+
+#include "app/app_context.h"
+#include "app/launcher_messages.h"
+
+namespace tavik::gui {
+
+// The Memory / Asm Editor frame window. While open it holds the console
+// frozen (holdsPsx); closing hides it.
+class CMemory : public QMainWindow {
+    Q_OBJECT
+public:
+    CMemory(AppContext& context, LauncherMessages& launcher);
+    ~CMemory() override;
+
+    void ShowAddress(std::uint32_t address);
+
+    int holdsPsx = 0;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    AppContext& context_;
+    LauncherMessages& launcher_;
+};
+
+}  // namespace tavik::gui

@@ -1,0 +1,202 @@
+#include "platform/profile.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+namespace tavik {
+
+namespace {
+
+std::string Trim(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return {};
+    const auto last = text.find_last_not_of(" \t");
+    return std::string(text.substr(first, last - first + 1));
+}
+
+// Well-formed UTF-8 without NUL: anything else means the file is not ours.
+bool IsCleanUtf8(const std::string& text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == 0) return false;
+        int follow = 0;
+        if (c < 0x80) follow = 0;
+        else if ((c & 0xE0) == 0xC0 && c >= 0xC2) follow = 1;
+        else if ((c & 0xF0) == 0xE0) follow = 2;
+        else if ((c & 0xF8) == 0xF0 && c <= 0xF4) follow = 3;
+        else return false;
+        if (i + follow >= text.size() && follow > 0) return false;
+        for (int k = 1; k <= follow; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+        i += follow + 1;
+    }
+    return true;
+}
+
+}  // namespace
+
+Profile::Profile(std::filesystem::path file) : file_(std::move(file)) {}
+
+std::filesystem::path Profile::defaultPath() {
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    std::filesystem::path base;
+    if (xdg != nullptr && xdg[0] == '/') {
+        base = xdg;
+    } else {
+        const char* home = std::getenv("HOME");
+        base = std::filesystem::path(home != nullptr ? home : ".") / ".config";
+    }
+    return base / "Tavik" / "Tavik.ini";
+}
+
+Profile::LoadResult Profile::load() {
+    sections_.clear();
+    savingEnabled_ = true;
+    std::error_code ec;
+    if (!std::filesystem::exists(file_, ec)) return {LoadStatus::Missing, {}};
+
+    auto damaged = [this](const std::string& why) {
+        sections_.clear();
+        savingEnabled_ = false;
+        return LoadResult{LoadStatus::Damaged,
+                          "The settings file " + file_.string() + " cannot be used (" + why +
+                              "). Default settings are used, and the file is left as it is."};
+    };
+
+    std::ifstream in(file_, std::ios::binary);
+    if (!in) return damaged("it cannot be read");
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    if (in.bad()) return damaged("it cannot be read");
+    std::string text = buffer.str();
+    if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);  // a byte order mark from an editor
+    if (!IsCleanUtf8(text)) return damaged("it is not UTF-8 text");
+
+    std::istringstream lines(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(lines, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const std::string trimmed = Trim(line);
+        if (trimmed.empty() || trimmed[0] == ';' || trimmed[0] == '#') continue;
+        if (trimmed.front() == '[') {
+            if (trimmed.back() != ']' || trimmed.size() < 3)
+                return damaged("line " + std::to_string(number) + " is not a section name");
+            sections_.push_back({trimmed.substr(1, trimmed.size() - 2), {}});
+            continue;
+        }
+        const auto equals = trimmed.find('=');
+        if (equals == std::string::npos || equals == 0 || sections_.empty())
+            return damaged("line " + std::to_string(number) + " is not a key=value line");
+        const std::string key = Trim(std::string_view(trimmed).substr(0, equals));
+        const std::string value = Trim(std::string_view(trimmed).substr(equals + 1));
+        auto& keys = sections_.back().keys;
+        bool replaced = false;
+        for (auto& [k, v] : keys)
+            if (k == key) {
+                v = value;
+                replaced = true;
+            }
+        if (!replaced) keys.emplace_back(key, value);
+    }
+    return {LoadStatus::Loaded, {}};
+}
+
+const std::string* Profile::find(const std::string& section, const std::string& key) const {
+    for (const auto& s : sections_) {
+        if (s.name != section) continue;
+        for (const auto& [k, v] : s.keys)
+            if (k == key) return &v;
+    }
+    return nullptr;
+}
+
+bool Profile::contains(const std::string& section, const std::string& key) const {
+    return find(section, key) != nullptr;
+}
+
+int Profile::getInt(const std::string& section, const std::string& key, int defaultValue) const {
+    const std::string* text = find(section, key);
+    if (text == nullptr) return defaultValue;
+    // Signed decimal; values written as unsigned 32-bit (masks) wrap to the same bits.
+    long long value = 0;
+    const char* first = text->data();
+    const char* last = first + text->size();
+    const auto [end, ec] = std::from_chars(first, last, value);
+    if (ec != std::errc() || end != last || value < INT32_MIN || value > UINT32_MAX)
+        return defaultValue;
+    return static_cast<int>(static_cast<std::uint32_t>(value));
+}
+
+std::string Profile::getString(const std::string& section, const std::string& key,
+                               const std::string& defaultValue) const {
+    const std::string* text = find(section, key);
+    return text != nullptr ? *text : defaultValue;
+}
+
+void Profile::writeString(const std::string& section, const std::string& key,
+                          const std::string& value) {
+    // Line breaks would split the entry: they cannot be stored.
+    std::string clean = value;
+    for (char& c : clean)
+        if (c == '\n' || c == '\r') c = ' ';
+    for (auto& s : sections_) {
+        if (s.name != section) continue;
+        for (auto& [k, v] : s.keys)
+            if (k == key) {
+                v = clean;
+                return;
+            }
+        s.keys.emplace_back(key, clean);
+        return;
+    }
+    sections_.push_back({section, {{key, clean}}});
+}
+
+void Profile::writeInt(const std::string& section, const std::string& key, int value) {
+    writeString(section, key, std::to_string(value));
+}
+
+bool Profile::save(std::string* error) const {
+    auto fail = [&](const std::string& why) {
+        if (error != nullptr) *error = why;
+        return false;
+    };
+    if (!savingEnabled_) return fail("the settings file " + file_.string() + " was not loaded, so it is not replaced");
+    std::error_code ec;
+    if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
+    std::string text;
+    for (const auto& s : sections_) {
+        if (!text.empty()) text += '\n';
+        text += '[' + s.name + "]\n";
+        for (const auto& [k, v] : s.keys) text += k + '=' + v + '\n';
+    }
+    std::filesystem::path temp = file_;
+    temp += ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out) return fail("cannot write " + temp.string() + ": " + std::strerror(errno));
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        out.flush();
+        if (!out) {
+            std::filesystem::remove(temp, ec);
+            return fail("cannot write " + temp.string());
+        }
+    }
+    std::filesystem::rename(temp, file_, ec);
+    if (ec) {
+        std::filesystem::remove(temp, ec);
+        return fail("cannot replace " + file_.string() + ": " + ec.message());
+    }
+    return true;
+}
+
+}  // namespace tavik

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace tavik {
+
+// The application's settings: sections of keys holding integers (signed
+// decimal text) or strings, kept in one UTF-8 INI file. Reads and writes work
+// on memory; save() writes the whole file at once.
+class Profile {
+public:
+    enum class LoadStatus { Loaded, Missing, Damaged };
+    struct LoadResult {
+        LoadStatus status = LoadStatus::Missing;
+        std::string message;  // for the user when Damaged
+    };
+
+    explicit Profile(std::filesystem::path file);
+
+    // $XDG_CONFIG_HOME/Tavik/Tavik.ini, else ~/.config/Tavik/Tavik.ini.
+    static std::filesystem::path defaultPath();
+
+    // Reads the file. A damaged or unreadable file leaves the profile empty
+    // (every key takes its default) and turns saving off, so the user's file is
+    // never replaced by what this run made of it.
+    LoadResult load();
+
+    int getInt(const std::string& section, const std::string& key, int defaultValue) const;
+    std::string getString(const std::string& section, const std::string& key,
+                          const std::string& defaultValue) const;
+    void writeInt(const std::string& section, const std::string& key, int value);
+    void writeString(const std::string& section, const std::string& key,
+                     const std::string& value);
+    bool contains(const std::string& section, const std::string& key) const;
+
+    // Writes the file (through a temporary file and a rename). Returns false
+    // with a message when it cannot, or when saving was turned off by load().
+    bool save(std::string* error = nullptr) const;
+    bool savingEnabled() const { return savingEnabled_; }
+    const std::filesystem::path& path() const { return file_; }
+
+private:
+    struct Section {
+        std::string name;
+        std::vector<std::pair<std::string, std::string>> keys;  // in file order
+    };
+    const std::string* find(const std::string& section, const std::string& key) const;
+
+    std::filesystem::path file_;
+    std::vector<Section> sections_;  // in file order, so a saved file reads like the loaded one
+    bool savingEnabled_ = true;
+};
+
+}  // namespace tavik

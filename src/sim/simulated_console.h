@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/clock.h"
+#include "platform/port_io.h"
+#include "sim/memory_map.h"
+
+namespace tavik::sim {
+
+struct ConsoleOptions {
+    std::uint16_t portBase = 0x310;
+    bool caetla = true;       // the cartridge ROM carries the "Caetla" signature
+    bool gamePresent = true;  // false: no game, the status command answers 1
+};
+
+// A whole console with its cheat cartridge behind the link card's ports. It
+// answers on portBase (data) and portBase + 2 (status) with the cartridge's
+// side of every command; other ports float (read 0xFF, writes ignored).
+// The console advances lazily to the Clock whenever its ports are touched.
+class SimulatedConsole final : public PortIo {
+public:
+    explicit SimulatedConsole(Clock& clock, ConsoleOptions options = {});
+    ~SimulatedConsole() override;
+
+    std::uint8_t in(std::uint16_t port) override;
+    void out(std::uint16_t port, std::uint8_t value) override;
+
+    void SetPortBase(std::uint16_t base);
+    std::uint16_t PortBase() const;
+    void SetCaetla(bool caetla);
+    void SetGamePresent(bool present);  // "Remove game" and back
+    bool GamePresent() const;
+    void Reset();
+
+    // Runs `ms` milliseconds of console time at once (scripts, tests).
+    void RunFor(std::uint32_t ms);
+
+    MemoryMap& Memory();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace tavik::sim

@@ -1,0 +1,153 @@
+// The tool's console commands: status, read, write, regs, halt, resume.
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <ostream>
+#include <vector>
+
+#include "link/link.h"
+#include "link/register_order.h"
+#include "tool/tool_commands.h"
+
+namespace tavik::tool {
+
+namespace {
+
+constexpr std::uint32_t kReadBlock = 0x10000;  // the cartridge's usual block size
+
+const ToolCommand& Find(const char* name) {
+    for (const auto& c : Commands())
+        if (std::string(c.name) == name) return c;
+    return Commands().front();
+}
+
+int LinkFailure(ToolEnv& env) {
+    env.err << "tavik-tool: Communication Problems ! (no answer from the console at port 0x"
+            << std::hex << std::uppercase << env.link->portBase << std::dec << ")\n";
+    return kExitFailed;
+}
+
+std::string Hex(std::uint32_t value, int digits) {
+    char text[12];
+    std::snprintf(text, sizeof text, "%0*X", digits, value);
+    return text;
+}
+
+// The region holding all of [address, address + count), or nullptr.
+const MemoryRegion* RegionOfSpan(PsxAddress address, std::uint32_t count) {
+    const MemoryRegion* region = FindRegion(address);
+    if (region == nullptr || count == 0) return nullptr;
+    if (std::uint64_t{address} + count - 1 > region->last) return nullptr;
+    return region;
+}
+
+int RefusedRegion(ToolEnv& env, PsxAddress address, std::uint32_t count, const char* what) {
+    env.err << "tavik-tool: cannot " << what << " " << count << " bytes at " << Hex(address, 8)
+            << ": the range does not lie inside one " << (std::string(what) == "write" ? "writable " : "")
+            << "memory region\n";
+    return kExitFailed;
+}
+
+}  // namespace
+
+int RunStatus(ToolEnv& env, ToolArgs args) {
+    if (!args.empty()) return UsageError(env, Find("status"), "status takes no arguments");
+    const std::int64_t status = env.link->QueryStatus(true);
+    if (status == -1) return LinkFailure(env);
+    const bool inGame = status != 0 && status != 1;
+    env.out << Hex(static_cast<std::uint32_t>(status), 8) << (inGame ? " in game" : " no game") << "\n";
+    return kExitOk;
+}
+
+int RunRead(ToolEnv& env, ToolArgs args) {
+    const ToolCommand& self = Find("read");
+    std::string outPath;
+    std::vector<std::string> plain;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--out") {
+            if (i + 1 >= args.size()) return UsageError(env, self, "--out needs a file name");
+            outPath = args[++i];
+        } else {
+            plain.push_back(args[i]);
+        }
+    }
+    if (plain.size() != 2) return UsageError(env, self, "read needs ADDR and COUNT");
+    const auto address = ParseHex(plain[0]);
+    const auto count = ParseHex(plain[1]);
+    if (!address || !count) return UsageError(env, self, "ADDR and COUNT are hexadecimal numbers");
+    if (RegionOfSpan(*address, *count) == nullptr) return RefusedRegion(env, *address, *count, "read");
+
+    std::vector<std::uint8_t> data(*count);
+    for (std::uint32_t done = 0; done < *count; done += kReadBlock) {
+        const std::uint32_t piece = std::min(kReadBlock, *count - done);
+        if (!env.link->ReadMemory(*address + done, piece, data.data() + done)) return LinkFailure(env);
+    }
+    env.link->Resume();
+
+    if (!outPath.empty()) {
+        std::ofstream file(outPath, std::ios::binary | std::ios::trunc);
+        file.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+        file.close();
+        if (!file) {
+            env.err << "tavik-tool: cannot write " << outPath << "\n";
+            return kExitFailed;
+        }
+        return kExitOk;
+    }
+    for (std::uint32_t line = 0; line < *count; line += 16) {
+        env.out << Hex(*address + line, 8);
+        for (std::uint32_t i = line; i < std::min(line + 16, *count); ++i) env.out << ' ' << Hex(data[i], 2);
+        env.out << '\n';
+    }
+    return kExitOk;
+}
+
+int RunWrite(ToolEnv& env, ToolArgs args) {
+    const ToolCommand& self = Find("write");
+    if (args.size() < 2) return UsageError(env, self, "write needs ADDR and at least one byte");
+    const auto address = ParseHex(args[0]);
+    if (!address) return UsageError(env, self, "ADDR is a hexadecimal number");
+    std::vector<std::uint8_t> bytes;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& text = args[i];
+        if (text.size() % 2 != 0) return UsageError(env, self, "bytes are pairs of hex digits: " + text);
+        for (std::size_t k = 0; k < text.size(); k += 2) {
+            const auto byte = ParseHex(text.substr(k, 2));
+            if (!byte) return UsageError(env, self, "not a hex byte: " + text.substr(k, 2));
+            bytes.push_back(static_cast<std::uint8_t>(*byte));
+        }
+    }
+    const MemoryRegion* region = RegionOfSpan(*address, static_cast<std::uint32_t>(bytes.size()));
+    if (region == nullptr || !region->writable)
+        return RefusedRegion(env, *address, static_cast<std::uint32_t>(bytes.size()), "write");
+    if (!env.link->WriteMemory(*address, static_cast<std::uint32_t>(bytes.size()), bytes.data()))
+        return LinkFailure(env);
+    env.link->Resume();
+    return kExitOk;
+}
+
+int RunRegs(ToolEnv& env, ToolArgs args) {
+    if (!args.empty()) return UsageError(env, Find("regs"), "regs takes no arguments");
+    env.link->DetectCaetla();
+    if (!env.link->isCaetla) {
+        env.err << "tavik-tool: the cartridge does not transfer registers (not a Caetla cartridge)\n";
+        return kExitFailed;
+    }
+    if (!env.link->GetRegisters()) return LinkFailure(env);
+    env.link->Resume();
+    for (int i = 0; i < kTransferredRegisters; ++i)
+        env.out << kBlockRegisterNames[i] << ' ' << Hex(env.link->regs[i], 8) << '\n';
+    return kExitOk;
+}
+
+int RunHalt(ToolEnv& env, ToolArgs args) {
+    if (!args.empty()) return UsageError(env, Find("halt"), "halt takes no arguments");
+    return env.link->Halt() ? kExitOk : LinkFailure(env);
+}
+
+int RunResume(ToolEnv& env, ToolArgs args) {
+    if (!args.empty()) return UsageError(env, Find("resume"), "resume takes no arguments");
+    return env.link->Resume() ? kExitOk : LinkFailure(env);
+}
+
+}  // namespace tavik::tool

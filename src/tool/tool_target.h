@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/clock.h"
+#include "platform/port_io.h"
+
+namespace tavik::tool {
+
+struct ToolOptions {
+    enum class Target { Sim, Ports };
+    Target target = Target::Sim;
+    std::uint16_t port = 0x310;
+    bool caetla = false;
+    // Simulated console only.
+    std::optional<std::uint32_t> runMs;
+    bool noGame = false;
+    std::string exePath;
+};
+
+// The console behind the options: the simulated console or the link card's
+// ports. Returns nullptr with a one-line `error` when it cannot be had.
+std::unique_ptr<PortIo> OpenTarget(const ToolOptions& options, Clock& clock, std::string& error);
+
+}  // namespace tavik::tool
