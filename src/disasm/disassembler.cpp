@@ -1,0 +1,315 @@
+// Decoding of the primary opcodes: jumps, branches, immediates, loads and stores.
+#include "disasm/disassembler.h"
+
+#include "disasm/disasm_text.h"
+#include "link/register_order.h"
+
+namespace tavik {
+
+using disasm_text::Append;
+using disasm_text::Reg;
+using text::AppendHex;
+
+void CDisassembler::LoadRegisters(const std::array<std::uint32_t, 32>& blockOrder) {
+    for (std::size_t mips = 0; mips < 32; ++mips)
+        registers_[mips] = static_cast<std::int32_t>(blockOrder[kMipsToBlockIndex[mips]]);
+    // zero reads as 0 on the CPU whatever the PC-side slot holds.
+    registers_[0] = 0;
+    luiCountdown_ = 0;
+}
+
+bool CDisassembler::PrimeWithPrevious(std::uint32_t word) {
+    if ((word >> 26) != 0x0F) {
+        luiCountdown_ = 0;
+        return false;
+    }
+    luiCountdown_ = 1;
+    luiRegister_ = static_cast<int>((word >> 16) & 31);
+    luiUpper_ = word << 16;
+    return true;
+}
+
+std::optional<std::string_view> CDisassembler::LookupLabel(std::uint32_t address) const {
+    if (labels_ == nullptr) return std::nullopt;
+    auto label = labels_->FindLabelText(address);
+    if (label && label->size() > 15) label = label->substr(0, 15);
+    return label;
+}
+
+void CDisassembler::Decode(DisasmLine& line, std::uint32_t address, std::uint32_t word) {
+    line.addressText.clear();
+    AppendHex(line.addressText, address, 8);
+    line.wordText.clear();
+    AppendHex(line.wordText, word, 8);
+    line.mnemonic.clear();
+    line.operands.clear();
+    line.comment.clear();
+    line.category = InstructionCategory::Other;
+    line.storeWidth = -1;
+    line.target = kNoTargetAddress;
+    line.stepInto = address + 4;
+    line.stepOver = address + 4;
+    line.returnAddress = kNoTargetAddress;
+    line.isReturn = false;
+
+    if (word == 0) {
+        line.mnemonic = "nop";
+        line.category = InstructionCategory::Special;
+    } else {
+        const Fields f{
+            .address = address,
+            .pc4 = address + 4,
+            .word = word,
+            .rs = static_cast<int>((word >> 21) & 31),
+            .rt = static_cast<int>((word >> 16) & 31),
+            .rd = static_cast<int>((word >> 11) & 31),
+            .sa = static_cast<int>((word >> 6) & 31),
+            .imm = word & 0xFFFF,
+            .simm = static_cast<std::int16_t>(word & 0xFFFF),
+        };
+        DecodePrimary(line, f, kPrimaryTable[word >> 26]);
+    }
+    if (luiCountdown_ != 0) --luiCountdown_;
+}
+
+void CDisassembler::DecodePrimary(DisasmLine& line, const Fields& f, const OpEntry& entry) {
+    line.mnemonic.assign(entry.mnemonic);
+    switch (entry.form) {
+        case OpForm::Special: return DecodeSpecial(line, f);
+        case OpForm::Regimm: return DecodeRegimm(line, f);
+        case OpForm::Coprocessor: return DecodeCoprocessor(line, f);
+        case OpForm::Jump: return DecodeJump(line, f, entry.mnemonic == "jal");
+        case OpForm::BranchCompare:
+        case OpForm::BranchZero: return DecodeBranch(line, f, entry);
+        case OpForm::AddImmediate:
+        case OpForm::CompareImmediate:
+        case OpForm::LogicImmediate: return DecodeImmediate(line, f, entry);
+        case OpForm::LoadUpper:
+            line.category = InstructionCategory::LoadStore;
+            Append(line.operands, Reg(f.rt), ",#$");
+            AppendHex(line.operands, f.imm, 4);
+            if (WantComment()) {
+                Append(line.comment, "// ", Reg(f.rt), " = 0x");
+                AppendHex(line.comment, f.imm, 4);
+                line.comment.append("0000");
+            }
+            luiCountdown_ = 2;
+            luiRegister_ = f.rt;
+            luiUpper_ = f.imm << 16;
+            return;
+        case OpForm::Load:
+        case OpForm::Store: return DecodeLoadStore(line, f, entry);
+        default: return;  // undefined opcode
+    }
+}
+
+void CDisassembler::AppendTargetOperand(DisasmLine& line, std::uint32_t target,
+                                        const std::optional<std::string_view>& label) const {
+    if (label) {
+        line.operands.append(*label);
+    } else {
+        line.operands.push_back('$');
+        AppendHex(line.operands, target, 8);
+    }
+}
+
+void CDisassembler::DecodeJump(DisasmLine& line, const Fields& f, bool isCall) {
+    // The jump keeps the top four bits of the delay slot's address: a jump in
+    // the BIOS (BFC0....) or in uncached RAM (A0......) stays there.
+    const std::uint32_t target = ((f.word & 0x03FFFFFF) << 2) | (f.pc4 & 0xF0000000);
+    const auto label = LookupLabel(target);
+    line.category = InstructionCategory::Jump;
+    line.target = target;
+    line.stepInto = target;
+    AppendTargetOperand(line, target, label);
+    if (isCall) {
+        line.stepOver = f.address + 8;
+        line.returnAddress = f.address + 8;
+    } else {
+        line.stepOver = target;
+    }
+    if (!WantComment()) return;
+    line.comment.append(isCall ? "// " : "// goto ");
+    if (label) {
+        line.comment.append(*label);
+    } else {
+        line.comment.append("0x");
+        AppendHex(line.comment, target, 8);
+    }
+    if (isCall) line.comment.append("()");
+}
+
+bool CDisassembler::BranchTaken(BranchCondition condition, int rs, int rt) const {
+    const std::int32_t s = RegisterValue(rs);
+    switch (condition) {
+        case BranchCondition::Equal: return s == RegisterValue(rt);
+        case BranchCondition::NotEqual: return s != RegisterValue(rt);
+        case BranchCondition::LessEqualZero: return s <= 0;
+        case BranchCondition::GreaterZero: return s > 0;
+        case BranchCondition::LessZero: return s < 0;
+        case BranchCondition::GreaterEqualZero: return s >= 0;
+        case BranchCondition::None: break;
+    }
+    return false;
+}
+
+void CDisassembler::DecodeBranch(DisasmLine& line, const Fields& f, const OpEntry& entry) {
+    const std::uint32_t target = f.pc4 + static_cast<std::uint32_t>(f.simm) * 4;
+    const auto label = LookupLabel(target);
+    const bool backward = (f.imm & 0x8000) != 0;
+    const bool twoRegisters = entry.form == OpForm::BranchCompare;
+
+    line.target = target;
+    line.category = backward ? InstructionCategory::BranchBackward : InstructionCategory::BranchForward;
+    line.stepInto = BranchTaken(entry.condition, f.rs, f.rt) ? target : f.address + 8;
+    // Stepping over a backward branch leaves the loop.
+    line.stepOver = backward ? f.address + 8 : line.stepInto;
+    if (entry.form == OpForm::BranchZeroLink) {
+        // bltzal/bgezal are calls: ra gets the address after the delay slot
+        // whether or not the branch is taken, and stepping over returns there.
+        line.returnAddress = f.address + 8;
+        line.stepOver = f.address + 8;
+    }
+
+    Append(line.operands, Reg(f.rs), ",");
+    if (twoRegisters) Append(line.operands, Reg(f.rt), ",");
+    AppendTargetOperand(line, target, label);
+    if (!WantComment()) return;
+
+    // Comment texts differ in small ways between the conditions ("$" or "0x"
+    // before the address, a blank in ">=0 )"); they are kept as users know them.
+    std::string& c = line.comment;
+    auto appendTarget = [&](std::string_view hexPrefix) {
+        if (label) {
+            c.append(*label);
+        } else {
+            c.append(hexPrefix);
+            AppendHex(c, target, 8);
+        }
+    };
+    switch (entry.condition) {
+        case BranchCondition::Equal:
+            if (f.rs == f.rt) {
+                c.append("// goto ");
+                appendTarget("0x");
+            } else {
+                Append(c, "// if(", Reg(f.rs), "==", Reg(f.rt), ") goto ");
+                appendTarget("$");
+            }
+            return;
+        case BranchCondition::NotEqual:
+            if (f.rs == f.rt) {
+                c.append("// nop");
+            } else {
+                Append(c, "// if(", Reg(f.rs), "!=", Reg(f.rt), ") goto ");
+                appendTarget("0x");
+            }
+            return;
+        case BranchCondition::LessEqualZero:
+            if (f.rs == 0) {
+                c.append("// goto ");
+                appendTarget("$");
+            } else {
+                Append(c, "// if(", Reg(f.rs), "<=0) goto ");
+                appendTarget("0x");
+            }
+            return;
+        case BranchCondition::GreaterZero:
+            if (f.rs == 0) {
+                c.append("// nop");
+            } else {
+                Append(c, "// if(", Reg(f.rs), ">0) goto ");
+                appendTarget("0x");
+            }
+            return;
+        case BranchCondition::LessZero:
+            Append(c, "// if(", Reg(f.rs), "<0) goto ");
+            appendTarget("0x");
+            return;
+        case BranchCondition::GreaterEqualZero:
+            Append(c, "// if(", Reg(f.rs), label ? ">=0 ) goto " : ">=0) goto ");
+            appendTarget("0x");
+            return;
+        case BranchCondition::None: return;
+    }
+}
+
+std::optional<std::uint32_t> CDisassembler::PairedUpper(int rs) const {
+    // A lui to zero writes nothing, so there is no value to pair with.
+    if (luiCountdown_ == 0 || rs != luiRegister_ || luiRegister_ == 0) return std::nullopt;
+    return luiUpper_;
+}
+
+void CDisassembler::DecodeImmediate(DisasmLine& line, const Fields& f, const OpEntry& entry) {
+    const bool isOr = entry.form == OpForm::LogicImmediate && entry.op == "|";
+    if (entry.form == OpForm::AddImmediate || isOr) {
+        // ori adds the immediate zero-extended, addi/addiu sign-extended.
+        const std::uint32_t addend = isOr ? f.imm : static_cast<std::uint32_t>(f.simm);
+        std::optional<std::uint32_t> value;
+        if (Option(DisasmOption::LuiToLi)) {
+            if (auto upper = PairedUpper(f.rs)) value = *upper + addend;
+        }
+        if (!value && Option(DisasmOption::ZeroToLi) && f.rs == 0) value = addend;
+        if (value) {
+            line.mnemonic = "li";
+            line.category = InstructionCategory::LoadStore;
+            line.target = *value;
+            Append(line.operands, Reg(f.rt), ",#$");
+            AppendHex(line.operands, *value, 8);
+            if (WantComment()) {
+                Append(line.comment, "// ", Reg(f.rt), " = 0x");
+                AppendHex(line.comment, *value, 8);
+            }
+            return;
+        }
+    }
+
+    line.category = InstructionCategory::Arithmetic;
+    Append(line.operands, Reg(f.rt), ",", Reg(f.rs), ",#$");
+    AppendHex(line.operands, f.imm, 4);
+    if (!WantComment()) return;
+    std::string& c = line.comment;
+    switch (entry.form) {
+        case OpForm::AddImmediate:
+            if (f.imm & 0x8000) {
+                Append(c, "// ", Reg(f.rt), " = ", Reg(f.rs), " - 0x");
+                AppendHex(c, static_cast<std::uint32_t>(-f.simm), 4);
+            } else {
+                Append(c, "// ", Reg(f.rt), " = ", Reg(f.rs), " + 0x");
+                AppendHex(c, f.imm, 4);
+            }
+            return;
+        case OpForm::CompareImmediate:
+            Append(c, "// ", Reg(f.rt), " = (", Reg(f.rs), " < 0x");
+            AppendHex(c, f.imm, 4);
+            c.append(")? 1: 0");
+            return;
+        default:  // andi, ori, xori
+            Append(c, "// ", Reg(f.rt), " = ", Reg(f.rs), " ", entry.op, " 0x");
+            AppendHex(c, f.imm, 4);
+            return;
+    }
+}
+
+void CDisassembler::DecodeLoadStore(DisasmLine& line, const Fields& f, const OpEntry& entry) {
+    line.category = InstructionCategory::LoadStore;
+    line.storeWidth = entry.storeWidth;
+    std::optional<std::uint32_t> address;
+    if (Option(DisasmOption::LuiToAddress)) {
+        if (auto upper = PairedUpper(f.rs)) address = *upper + static_cast<std::uint32_t>(f.simm);
+    }
+    if (!address && Option(DisasmOption::GpRelative) && f.rs == kRegisterGp)
+        address = static_cast<std::uint32_t>(RegisterValue(kRegisterGp)) + static_cast<std::uint32_t>(f.simm);
+
+    Append(line.operands, Reg(f.rt), ",");
+    if (address) {
+        line.target = *address;
+        AppendTargetOperand(line, *address, LookupLabel(*address));
+        return;
+    }
+    line.operands.push_back('$');
+    AppendHex(line.operands, f.imm, 4);
+    Append(line.operands, "(", Reg(f.rs), ")");
+}
+
+}  // namespace tavik
