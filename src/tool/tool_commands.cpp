@@ -13,6 +13,9 @@ constexpr std::array kCommands{
     ToolCommand{"regs", true, RunRegs, "regs"},
     ToolCommand{"halt", true, RunHalt, "halt"},
     ToolCommand{"resume", true, RunResume, "resume"},
+    ToolCommand{"disasm", false, RunDisasm,
+                "disasm [--base ADDR] [--option N]... [--no-comment] [--reg NAME=HEX]... (FILE | --words HEX...)"},
+    ToolCommand{"asm", false, RunAsm, "asm [--base ADDR] LINE... (line n at ADDR + 4n)"},
 };
 }  // namespace
 

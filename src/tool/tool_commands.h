@@ -48,5 +48,7 @@ int RunWrite(ToolEnv& env, ToolArgs args);
 int RunRegs(ToolEnv& env, ToolArgs args);
 int RunHalt(ToolEnv& env, ToolArgs args);
 int RunResume(ToolEnv& env, ToolArgs args);
+int RunDisasm(ToolEnv& env, ToolArgs args);
+int RunAsm(ToolEnv& env, ToolArgs args);
 
 }  // namespace tavik::tool
