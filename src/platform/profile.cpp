@@ -70,6 +70,7 @@ Profile::LoadResult Profile::load() {
                               "). Default settings are used, and the file is left as it is."};
     };
 
+    if (!std::filesystem::is_regular_file(file_, ec)) return damaged("it is not a file");
     std::ifstream in(file_, std::ios::binary);
     if (!in) return damaged("it cannot be read");
     std::ostringstream buffer;

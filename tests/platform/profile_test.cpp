@@ -1,0 +1,157 @@
+// The settings file: defaults, round trips byte for byte, damaged files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/profile.h"
+
+namespace tavik {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+struct ProfileFile : ::testing::Test {
+    fs::path dir = fs::temp_directory_path() /
+                   ("tavik-profile-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                    "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::path file = dir / "Tavik" / "Tavik.ini";
+
+    void SetUp() override { fs::remove_all(dir); }
+    void TearDown() override { fs::remove_all(dir); }
+};
+
+TEST_F(ProfileFile, FirstStartHasNoFileAndEveryKeyTakesItsDefault) {
+    Profile profile(file);
+    EXPECT_EQ(profile.load().status, Profile::LoadStatus::Missing);
+    EXPECT_EQ(profile.getInt("TVK", "Port", 784), 784);
+    EXPECT_EQ(profile.getInt("TVK", "DataMask", -1), -1);
+    EXPECT_EQ(profile.getString("Main", "Dir", ""), "");
+    EXPECT_FALSE(profile.contains("Main", "WindowX"));
+}
+
+TEST_F(ProfileFile, SavedKeysReadBackAndTheFileIsPlainUtf8) {
+    Profile profile(file);
+    profile.load();
+    profile.writeInt("Main", "WindowX", 120);
+    profile.writeInt("Main", "WindowY", -8);
+    profile.writeString("Main", "Dir", "/home/user/ゲーム");
+    profile.writeInt("TVK", "Port", 0x310);
+    profile.writeInt("TVK", "DataMask", static_cast<int>(0xFFFFFFFFu));
+    profile.writeInt("MemoryColor", "ダンプリスト:背景", 11010048);
+    profile.writeInt("Main", "WindowX", 121);  // rewriting keeps the key's place
+    std::string error;
+    ASSERT_TRUE(profile.save(&error)) << error;
+
+    EXPECT_EQ(ReadFile(file),
+              "[Main]\nWindowX=121\nWindowY=-8\nDir=/home/user/ゲーム\n\n"
+              "[TVK]\nPort=784\nDataMask=-1\n\n"
+              "[MemoryColor]\nダンプリスト:背景=11010048\n");
+
+    Profile again(file);
+    EXPECT_EQ(again.load().status, Profile::LoadStatus::Loaded);
+    EXPECT_EQ(again.getInt("Main", "WindowX", 0), 121);
+    EXPECT_EQ(again.getInt("Main", "WindowY", 0), -8);
+    EXPECT_EQ(again.getString("Main", "Dir", ""), "/home/user/ゲーム");
+    EXPECT_EQ(again.getInt("TVK", "DataMask", 0), -1);
+    EXPECT_EQ(again.getInt("MemoryColor", "ダンプリスト:背景", 0), 11010048);
+}
+
+TEST_F(ProfileFile, ValuesAreReadAsSignedDecimalWithFallbacks) {
+    fs::create_directories(file.parent_path());
+    WriteFile(file,
+              "; written by hand\r\n[TVK]\r\nPort = 800\r\nDataMask=4294967295\r\nAdrsMask=abc\r\n"
+              "Caetla=12x\r\nBig=99999999999\r\n");
+    Profile profile(file);
+    ASSERT_EQ(profile.load().status, Profile::LoadStatus::Loaded);
+    EXPECT_EQ(profile.getInt("TVK", "Port", 0), 800);
+    EXPECT_EQ(profile.getInt("TVK", "DataMask", 0), -1);  // the same 32 bits
+    EXPECT_EQ(profile.getInt("TVK", "AdrsMask", 7), 7);
+    EXPECT_EQ(profile.getInt("TVK", "Caetla", 7), 7);
+    EXPECT_EQ(profile.getInt("TVK", "Big", 7), 7);
+}
+
+TEST_F(ProfileFile, DamagedFileGivesDefaultsAMessageAndIsNeverOverwritten) {
+    struct Case {
+        const char* what;
+        std::string content;
+    };
+    const Case cases[] = {
+        {"binary garbage", std::string("\x00\x01\xFE\xFF[TVK]", 9)},
+        {"invalid UTF-8", "[TVK]\nPort=\xC3\x28\n"},
+        {"a line that is no key", "[TVK]\nPort=784\nthis is not a setting\n"},
+        {"a key before any section", "Port=784\n"},
+        {"an unclosed section", "[TVK\nPort=784\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::create_directories(file.parent_path());
+        WriteFile(file, c.content);
+        Profile profile(file);
+        const auto result = profile.load();
+        EXPECT_EQ(result.status, Profile::LoadStatus::Damaged);
+        EXPECT_NE(result.message.find(file.string()), std::string::npos) << result.message;
+        EXPECT_EQ(profile.getInt("TVK", "Port", 784), 784);
+
+        profile.writeInt("TVK", "Port", 800);
+        std::string error;
+        EXPECT_FALSE(profile.save(&error));
+        EXPECT_FALSE(error.empty());
+        EXPECT_EQ(ReadFile(file), c.content);
+    }
+}
+
+TEST_F(ProfileFile, UnreadablePathIsReportedAsDamaged) {
+    fs::create_directories(file);  // a directory where the file should be
+    Profile profile(file);
+    EXPECT_EQ(profile.load().status, Profile::LoadStatus::Damaged);
+}
+
+TEST_F(ProfileFile, SaveReportsAPlaceThatCannotBeWritten) {
+    fs::create_directories(dir);
+    WriteFile(dir / "Tavik", "a file where the folder should be");
+    Profile profile(file);
+    profile.load();
+    profile.writeInt("TVK", "Port", 784);
+    std::string error;
+    EXPECT_FALSE(profile.save(&error));
+    EXPECT_FALSE(error.empty());
+}
+
+TEST_F(ProfileFile, LineBreaksInAStringCannotSplitTheEntry) {
+    Profile profile(file);
+    profile.load();
+    profile.writeString("Main", "Dir", "/a\nWindowX=5");
+    ASSERT_TRUE(profile.save());
+    Profile again(file);
+    ASSERT_EQ(again.load().status, Profile::LoadStatus::Loaded);
+    EXPECT_EQ(again.getString("Main", "Dir", ""), "/a WindowX=5");
+    EXPECT_FALSE(again.contains("Main", "WindowX"));
+}
+
+TEST(ProfilePath, DefaultFollowsXdgConfigHome) {
+    const char* saved = std::getenv("XDG_CONFIG_HOME");
+    const std::string keep = saved != nullptr ? saved : "";
+    setenv("XDG_CONFIG_HOME", "/tmp/cfg", 1);
+    EXPECT_EQ(Profile::defaultPath(), fs::path("/tmp/cfg/Tavik/Tavik.ini"));
+    unsetenv("XDG_CONFIG_HOME");
+    const char* home = std::getenv("HOME");
+    EXPECT_EQ(Profile::defaultPath(), fs::path(home != nullptr ? home : ".") / ".config/Tavik/Tavik.ini");
+    if (saved != nullptr) setenv("XDG_CONFIG_HOME", keep.c_str(), 1);
+}
+
+}  // namespace
+}  // namespace tavik

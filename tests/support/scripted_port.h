@@ -29,6 +29,8 @@ public:
     // Values the data port shows to passive reads, in order, before falling back.
     void peek(std::initializer_list<std::uint8_t> bytes) { peeks_.insert(peeks_.end(), bytes); }
 
+    // The byte the data port rests at, as if the card had put it there.
+    void present(std::uint8_t value) { data_ = value; }
     void setAlwaysBusy(bool busy) { alwaysBusy_ = busy; }
     // Called for every write, so a test can play a card with its own logic.
     void onWrite(std::function<std::uint8_t(std::uint8_t)> card) { card_ = std::move(card); }
