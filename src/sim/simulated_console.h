@@ -20,7 +20,7 @@ struct ConsoleOptions {
 // side of every command; other ports float (read 0xFF, writes ignored).
 // The console advances lazily to the Clock whenever its ports are touched.
 class SimulatedConsole final : public PortIo {
-public:
+  public:
     explicit SimulatedConsole(Clock& clock, ConsoleOptions options = {});
     ~SimulatedConsole() override;
 
@@ -34,12 +34,17 @@ public:
     bool GamePresent() const;
     void Reset();
 
-    // Runs `ms` milliseconds of console time at once (scripts, tests).
+    // Runs `ms` milliseconds of console time at once (scripts, tests). A
+    // frozen game stays frozen.
     void RunFor(std::uint32_t ms);
+
+    // True while the game runs; false while the cartridge holds it in its
+    // command loop (after a handshake, until Resume) or at a breakpoint hit.
+    bool GameRunning() const;
 
     MemoryMap& Memory();
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

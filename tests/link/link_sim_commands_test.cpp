@@ -13,7 +13,7 @@ namespace tavik {
 namespace {
 
 class LinkOnSimulatedConsole : public ::testing::Test {
-protected:
+  protected:
     ManualClock clock;
     sim::SimulatedConsole console{clock};
     CLink link{console, clock};
@@ -72,7 +72,8 @@ TEST_F(LinkOnSimulatedConsole, ReadOnlyRegionsAreReadButNeverWritten) {
 TEST_F(LinkOnSimulatedConsole, RegistersRoundTripInBlockOrder) {
     link.isCaetla = 1;
     for (int index = 0; index < kTransferredRegisters; ++index)
-        ASSERT_TRUE(link.SetRegister(index, 0x80000000u + 0x111u * static_cast<std::uint32_t>(index)));
+        ASSERT_TRUE(
+            link.SetRegister(index, 0x80000000u + 0x111u * static_cast<std::uint32_t>(index)));
     link.regs.fill(0);
     ASSERT_TRUE(link.GetRegisters());
     for (int index = 0; index < kTransferredRegisters; ++index) {

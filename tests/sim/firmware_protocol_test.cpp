@@ -1,0 +1,212 @@
+// The cartridge's side of the link, byte by byte, as the PC meets it on the ports.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+
+#include "sim/firmware_test_pc.h"
+#include "sim/simulated_console.h"
+
+namespace tavik::sim {
+namespace {
+
+using test::RawPc;
+
+class FirmwareProtocol : public ::testing::Test {
+  protected:
+    ManualClock clock;
+    SimulatedConsole console{clock};
+    RawPc pc{console};
+
+    std::uint8_t* At(std::uint32_t address) { return console.Memory().Span(address, 1); }
+
+    // A whole ReadMemory exchange; checks every marker on the way.
+    std::vector<std::uint8_t> Read(std::uint32_t address, std::uint32_t count) {
+        EXPECT_TRUE(pc.Command(0x01));
+        const std::vector<std::uint8_t> sync = pc.Receive(4);
+        EXPECT_EQ(sync, (std::vector<std::uint8_t>{0x12, 0x34, 0x56, 0x78}));
+        pc.SendWord(address);
+        pc.SendWord(count);
+        std::vector<std::uint8_t> data = pc.Receive(count);
+        std::uint8_t sum = 0;
+        for (std::uint8_t b : data) sum = static_cast<std::uint8_t>(sum + b);
+        EXPECT_EQ(pc.Exchange(0x00), sum) << "checksum";
+        pc.SendWord(0);
+        pc.SendWord(0);
+        EXPECT_EQ(pc.Exchange(0x00), 'O');
+        EXPECT_EQ(pc.Exchange(0x00), 'K');
+        return data;
+    }
+
+    void Write(std::uint32_t address, const std::vector<std::uint8_t>& data) {
+        EXPECT_TRUE(pc.Command(0x09));
+        pc.SendWord(address);
+        pc.SendWord(static_cast<std::uint32_t>(data.size()));
+        pc.Exchange(0x00);
+        for (std::uint8_t b : data) pc.Exchange(b);
+    }
+};
+
+TEST_F(FirmwareProtocol, HandshakeShowsDThenOAndTheStatusPortIsNeverBusy) {
+    console.out(0x310, 0x69);
+    EXPECT_EQ(console.in(0x312) & 0x01, 0);
+    EXPECT_EQ(console.in(0x310), 0x64);
+    EXPECT_EQ(console.in(0x310), 0x64) << "passive reads do not consume the reply";
+    console.out(0x310, 0x6E);
+    EXPECT_EQ(console.in(0x312) & 0x01, 0);
+    EXPECT_EQ(console.in(0x310), 0x6F);
+}
+
+TEST_F(FirmwareProtocol, OtherPortBasesFloatAndIgnoreWrites) {
+    for (std::uint16_t base : {0x300, 0x320, 0x330}) {
+        SCOPED_TRACE(base);
+        console.out(base, 0x69);
+        EXPECT_EQ(console.in(base), 0xFF);
+        EXPECT_EQ(console.in(static_cast<std::uint16_t>(base + 2)), 0xFF) << "busy";
+    }
+    EXPECT_TRUE(console.GameRunning()) << "a foreign 'i' must not freeze the game";
+
+    console.SetPortBase(0x320);
+    RawPc moved(console, 0x320);
+    EXPECT_EQ(moved.QueryStatus(), 2u);
+    EXPECT_EQ(console.in(0x310), 0xFF);
+}
+
+TEST_F(FirmwareProtocol, ReadMemoryServesEveryRegion) {
+    std::memcpy(At(0x80001230), "\x11\x22\x33\x44\xF0\xF0\xF0\xF0", 8);
+    std::memcpy(At(0x1F800010), "scratch", 7);
+    std::memcpy(console.Memory().Bios() + 0x100, "stub", 4);
+    struct Case {
+        const char* name;
+        std::uint32_t address;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"k0", 0x80001230, "\x11\x22\x33\x44\xF0\xF0\xF0\xF0"},
+        {"ku mirror", 0x00001230, "\x11\x22\x33\x44"},
+        {"k1 mirror", 0xA0001230, "\x11\x22\x33\x44"},
+        {"scratch pad", 0x1F800010, "scratch"},
+        {"cartridge ROM", 0x1F000041, "Caetla"},
+        {"BIOS", 0xBFC00100, "stub"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto data = Read(c.address, static_cast<std::uint32_t>(c.expected.size()));
+        EXPECT_EQ(std::string(data.begin(), data.end()), c.expected);
+    }
+}
+
+TEST_F(FirmwareProtocol, ReadPastTheEndOfMemoryGivesZerosAndCompletes) {
+    At(0x801FFFFF)[0] = 0xAB;
+    const auto data = Read(0x801FFFFE, 4);
+    EXPECT_EQ(data, (std::vector<std::uint8_t>{0x00, 0xAB, 0x00, 0x00}));
+    EXPECT_EQ(pc.QueryStatus(), 2u);
+}
+
+TEST_F(FirmwareProtocol, WriteMemoryLandsInRamAndScratchPadButNotInRom) {
+    Write(0x80012000, {1, 2, 3});
+    Write(0x1F8003FE, {9, 8});
+    Write(0x1F000041, {'X'});
+    Write(0xBFC00000, {0x55});
+    EXPECT_EQ(std::memcmp(At(0x80012000), "\x01\x02\x03", 3), 0);
+    EXPECT_EQ(std::memcmp(At(0x1F8003FE), "\x09\x08", 2), 0);
+    EXPECT_EQ(*At(0x1F000041), 'C');
+    EXPECT_EQ(*At(0xBFC00000), 0x00);
+    EXPECT_EQ(Read(0xA0012000, 3), (std::vector<std::uint8_t>{1, 2, 3}));
+}
+
+TEST_F(FirmwareProtocol, WriteRunningOffTheEndOfRamIsConsumedWhole) {
+    // Only the start is checked by the PC: the bytes past the end go nowhere,
+    // and the command still ends exactly after the count.
+    Write(0x801FFFFE, {0xA1, 0xA2, 0xA3, 0xA4, 0x69, 0x6E});
+    EXPECT_EQ(*At(0x801FFFFE), 0xA1);
+    EXPECT_EQ(*At(0x801FFFFF), 0xA2);
+    EXPECT_EQ(pc.QueryStatus(), 2u);
+}
+
+TEST_F(FirmwareProtocol, WriteOfZeroBytesEndsAfterThePadByte) {
+    Write(0x80012000, {});
+    EXPECT_EQ(pc.QueryStatus(), 2u);
+}
+
+TEST_F(FirmwareProtocol, StatusTellsWhetherAGameIsIn) {
+    EXPECT_EQ(pc.QueryStatus(), 2u);
+    console.SetGamePresent(false);
+    EXPECT_EQ(pc.QueryStatus(), 1u);
+    console.SetGamePresent(true);
+    EXPECT_EQ(pc.QueryStatus(), 2u);
+}
+
+TEST_F(FirmwareProtocol, RegistersTravelInBlockOrder) {
+    // Block index 1 is v0 (MIPS 2), 28 is ra (MIPS 31), 29 is sp (MIPS 29).
+    for (const auto& [index, value] :
+         {std::pair{1, 0x11111111u}, {28, 0x80012345u}, {29, 0x801FFF00u}}) {
+        pc.Command(0x0E);
+        pc.Exchange(static_cast<std::uint8_t>(index));
+        pc.SendWord(value);
+    }
+    pc.Command(0x0E);  // zero and at are not the PC's to set
+    pc.Exchange(30);
+    pc.SendWord(0xDEADBEEF);
+
+    pc.Command(0x0B);
+    std::uint32_t block[30];
+    for (auto& word : block) word = pc.ReceiveWord();
+    EXPECT_EQ(block[1], 0x11111111u);
+    EXPECT_EQ(block[28], 0x80012345u);
+    EXPECT_EQ(block[29], 0x801FFF00u);
+    EXPECT_EQ(pc.QueryStatus(), 2u) << "exactly 120 bytes were sent";
+}
+
+TEST_F(FirmwareProtocol, HandshakeFreezesTheGameUntilResume) {
+    EXPECT_TRUE(console.GameRunning());
+    pc.Command(0x02);  // Halt
+    EXPECT_FALSE(console.GameRunning());
+    pc.QueryStatus();
+    EXPECT_FALSE(console.GameRunning());
+    pc.Command(0x0D);
+    EXPECT_TRUE(console.GameRunning());
+    EXPECT_NE(console.in(0x310), 0x64) << "after Resume the port must not look like a break";
+}
+
+TEST_F(FirmwareProtocol, AbandonedCommandsDoNotDisturbTheNextOne) {
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;  // what the PC sent before giving up
+    };
+    const Case cases[] = {
+        {"read stopped in the sync", {0x69, 0x6E, 0x01, 0x00, 0x00}},
+        {"read stopped in the data",
+         {0x69, 0x6E, 0x01, 0, 0, 0, 0, 0x80, 0, 0, 0, 0, 0, 0, 0x10, 0, 0, 0}},
+        {"read without the closing words",
+         {0x69, 0x6E, 0x01, 0, 0, 0, 0, 0x80, 0, 0, 0, 0, 0, 0, 1, 0, 0}},
+        {"status stopped after two bytes", {0x69, 0x6E, 0x07, 0x00, 0x00}},
+        {"registers stopped half way", {0x69, 0x6E, 0x0B, 0, 0, 0, 0, 0, 0, 0}},
+        {"handshake without 'n'", {0x69, 0x00}},
+        {"handshake twice", {0x69, 0x69}},
+        {"unknown command", {0x69, 0x6E, 0x42}},
+        {"command byte alone", {0x07}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (std::uint8_t b : c.bytes) pc.Exchange(b);
+        EXPECT_EQ(pc.QueryStatus(), 2u);
+    }
+}
+
+TEST_F(FirmwareProtocol, RandomBytesNeverBreakTheConsoleAndResetRecoversIt) {
+    std::mt19937 random(12345);
+    for (int i = 0; i < 200000; ++i) {
+        const auto value = static_cast<std::uint8_t>(random());
+        if (value % 7 == 0)
+            console.in(0x310);
+        else
+            console.out(0x310, value);
+    }
+    console.Reset();
+    EXPECT_EQ(pc.QueryStatus(), 2u);
+}
+
+}  // namespace
+}  // namespace tavik::sim
