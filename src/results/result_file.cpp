@@ -1,0 +1,101 @@
+#include "results/result_file.h"
+
+#include "results/whole_file.h"
+
+namespace tavik {
+
+namespace {
+
+constexpr std::size_t kMaxResultFileSize =
+    kResultHeaderSize + std::size_t{ResultList::kMaxRows} * (ResultList::kMaxValuesPerRow + 1) * 4;
+
+void PutWord(std::vector<std::uint8_t>& out, std::uint32_t word) {
+    for (int k = 0; k < 4; ++k) out.push_back(static_cast<std::uint8_t>(word >> (8 * k)));
+}
+
+std::uint32_t GetWord(std::span<const std::uint8_t> bytes, std::size_t at) {
+    return std::uint32_t{bytes[at]} | (std::uint32_t{bytes[at + 1]} << 8) |
+           (std::uint32_t{bytes[at + 2]} << 16) | (std::uint32_t{bytes[at + 3]} << 24);
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> EncodeResultFile(const ResultList& list) {
+    std::vector<std::uint8_t> out;
+    out.reserve(kResultHeaderSize + static_cast<std::size_t>(list.RowCount()) *
+                                        static_cast<std::size_t>(list.ValuesPerRow() + 1) * 4);
+    PutWord(out, static_cast<std::uint32_t>(list.WidthCode()));
+    PutWord(out, static_cast<std::uint32_t>(list.RowCount()));
+    PutWord(out, static_cast<std::uint32_t>(list.ValuesPerRow()));
+    for (std::int32_t row = 0; row < list.RowCount(); ++row) {
+        PutWord(out, list.Offset(row));
+        for (std::int32_t column = 0; column < list.ValuesPerRow(); ++column)
+            PutWord(out, list.Value(row, column));
+    }
+    return out;
+}
+
+ResultFileError DecodeResultFile(std::span<const std::uint8_t> bytes, ResultList& list) {
+    if (bytes.size() < kResultHeaderSize) return ResultFileError::BadHeader;
+    // Taken as signed, as written: a negative count is out of range, not huge.
+    const auto widthCode = static_cast<std::int32_t>(GetWord(bytes, 0));
+    const auto rows = static_cast<std::int32_t>(GetWord(bytes, 4));
+    const auto values = static_cast<std::int32_t>(GetWord(bytes, 8));
+    if (widthCode < 0 || widthCode > 2 || rows < 0 || rows > ResultList::kMaxRows || values < 0 ||
+        values > ResultList::kMaxValuesPerRow)
+        return ResultFileError::BadHeader;
+    const std::size_t words = static_cast<std::size_t>(rows) * static_cast<std::size_t>(values + 1);
+    if (bytes.size() != kResultHeaderSize + words * 4) return ResultFileError::SizeMismatch;
+    std::vector<std::uint32_t> offsetsAndValues(words);
+    for (std::size_t k = 0; k < words; ++k)
+        offsetsAndValues[k] = GetWord(bytes, kResultHeaderSize + k * 4);
+    list.Assign(widthCode, values, offsetsAndValues);
+    return ResultFileError::None;
+}
+
+ResultFileError LoadResultFile(const std::string& path, ResultList& list) {
+    std::vector<std::uint8_t> bytes;
+    switch (ReadWholeFile(path, kMaxResultFileSize, bytes)) {
+        case FileStatus::Ok:
+            return DecodeResultFile(bytes, list);
+        case FileStatus::WrongSize:
+            return ResultFileError::SizeMismatch;
+        default:
+            return ResultFileError::CannotOpen;
+    }
+}
+
+ResultFileError SaveResultFile(const std::string& path, const ResultList& list) {
+    if (list.Empty()) return ResultFileError::None;
+    const std::vector<std::uint8_t> bytes = EncodeResultFile(list);
+    return WriteWholeFile(path, bytes) == FileStatus::Ok ? ResultFileError::None
+                                                         : ResultFileError::CannotWrite;
+}
+
+ResultFileError SaveResultText(const std::string& path, const ResultList& list,
+                               ResultList::TextRows which, std::int32_t visibleRows) {
+    if (list.Empty()) return ResultFileError::None;
+    const std::string text = list.Text(which, visibleRows, "\r\n");
+    const auto* data = reinterpret_cast<const std::uint8_t*>(text.data());
+    return WriteWholeFile(path, {data, text.size()}) == FileStatus::Ok
+               ? ResultFileError::None
+               : ResultFileError::CannotWrite;
+}
+
+std::string ResultFileMessage(ResultFileError error, const std::string& path) {
+    switch (error) {
+        case ResultFileError::None:
+            return {};
+        case ResultFileError::CannotOpen:
+            return "Cannot open the result file\n" + path;
+        case ResultFileError::BadHeader:
+            return "Not a result file (its header is out of range)\n" + path;
+        case ResultFileError::SizeMismatch:
+            return "The result file is damaged (its size does not match its header)\n" + path;
+        case ResultFileError::CannotWrite:
+            return std::string(kResultWriteError) + "\n" + path;
+    }
+    return {};
+}
+
+}  // namespace tavik

@@ -1,0 +1,166 @@
+#include "search/search_engine.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "search/compare_kernels.h"
+
+namespace tavik {
+
+namespace {
+constexpr std::uint32_t kProgressSteps = 32;
+constexpr std::uint32_t kProgressBlock = 0x10000;  // 64 KB of RAM per progress step
+}  // namespace
+
+SearchEngine::SearchEngine()
+    : image_(kImageSize, 0), scratch_(kImageSize, 0), states_(kImageSize, kNotCandidate) {}
+
+bool SearchEngine::RangeIsValid() const {
+    const std::uint32_t start = params.start & kRamOffsetMask;
+    const std::uint32_t end = params.end & kRamOffsetMask;
+    return IsValidWidthCode(params.widthCode) && start <= end && FirstIndex() <= LastIndex();
+}
+
+bool SearchEngine::ReadSnapshot(const RamReader& read, const ProgressSink& progress) {
+    const std::uint32_t width = Width();
+    if (ReadsCandidatesOnly()) {
+        std::uint32_t block = kImageSize;  // none yet
+        for (std::uint32_t i = FirstIndex(); i <= LastIndex(); ++i) {
+            if (states_[i] == kNotCandidate) continue;
+            const std::uint32_t offset = i * width;
+            if (offset / kProgressBlock != block) {
+                block = offset / kProgressBlock;
+                progress(static_cast<int>(block + 1));
+            }
+            if (!read(offset, width, image_.data() + offset)) return false;
+        }
+        return true;
+    }
+    const std::uint32_t base = params.start & kRamOffsetMask;
+    const std::uint32_t total = (params.end & kRamOffsetMask) - base + 1;
+    const std::uint32_t piece = total / kProgressSteps;
+    const std::uint32_t rest = total - kProgressSteps * piece;
+    for (std::uint32_t k = 0; k < kProgressSteps; ++k) {
+        progress(static_cast<int>(k + 1));
+        const std::uint32_t offset = base + k * piece;
+        const std::uint32_t count = k + 1 == kProgressSteps ? piece + rest : piece;
+        if (count != 0 && !read(offset, count, image_.data() + offset)) return false;
+    }
+    return true;
+}
+
+void SearchEngine::BuildFirstSnapshot(SearchMode mode) {
+    Reset();
+    std::fill(states_.begin(), states_.end(), kNotCandidate);
+    const std::uint32_t width = Width();
+    const std::uint32_t first = FirstIndex();
+    const std::uint32_t last = LastIndex();
+    resultCount_ = last - first + 1;
+    const auto begin = image_.begin() + static_cast<std::ptrdiff_t>(std::size_t{first} * width);
+    snapshots_[0].assign(begin,
+                         begin + static_cast<std::ptrdiff_t>(std::size_t{resultCount_} * width));
+    std::fill(states_.begin() + first, states_.begin() + last + 1, kCandidate);
+    snapshotCount_ = 1;
+    searchNumber_ = 0;
+    AppendHistory(mode);
+}
+
+CompareOutcome SearchEngine::Compare(SearchMode mode) {
+    if (snapshotCount_ >= kMaxSnapshots) return CompareOutcome::SnapshotsFull;
+    const int referenceSlot =
+        mode == SearchMode::SameAsSnapshot ? params.snapshotIndex : snapshotCount_ - 1;
+    if (referenceSlot < 0 || referenceSlot >= snapshotCount_) return CompareOutcome::BadReference;
+
+    const std::uint32_t first = FirstIndex();
+    const std::uint32_t last = LastIndex();
+    const ComparePass pass{image_.data(),
+                           states_.data(),
+                           snapshots_[static_cast<std::size_t>(referenceSlot)].data(),
+                           scratch_.data(),
+                           first,
+                           last,
+                           {static_cast<std::uint32_t>(params.lo),
+                            static_cast<std::uint32_t>(params.hi), params.bitCount}};
+    const std::uint32_t kept = PickCompareKernel(params.widthCode, mode)(pass);
+
+    auto restoreFailed = [&] {
+        std::replace(states_.begin() + first, states_.begin() + last + 1, kFailed, kCandidate);
+    };
+    if (kept == 0) {
+        restoreFailed();
+        return CompareOutcome::NoneKept;
+    }
+    auto& slot = snapshots_[static_cast<std::size_t>(snapshotCount_)];
+    try {
+        slot.assign(scratch_.begin(),
+                    scratch_.begin() + static_cast<std::ptrdiff_t>(std::size_t{kept} * Width()));
+    } catch (const std::bad_alloc&) {
+        slot = {};
+        restoreFailed();
+        return CompareOutcome::OutOfMemory;
+    }
+    ++snapshotCount_;
+    ++searchNumber_;
+    resultCount_ = kept;
+    AppendHistory(mode);
+    CompactOlderSnapshots();
+    return CompareOutcome::Kept;
+}
+
+void SearchEngine::CompactOlderSnapshots() {
+    const std::uint32_t first = FirstIndex();
+    const std::uint32_t last = LastIndex();
+    for (int k = 0; k + 1 < snapshotCount_; ++k) {
+        auto& values = snapshots_[static_cast<std::size_t>(k)];
+        const std::uint32_t kept =
+            CompactSnapshot(params.widthCode, states_.data(), first, last, values.data());
+        values.resize(std::size_t{kept} * Width());
+        values.shrink_to_fit();
+    }
+    std::replace(states_.begin() + first, states_.begin() + last + 1, kFailed, kNotCandidate);
+}
+
+void SearchEngine::AppendHistory(SearchMode mode) {
+    if (historyCount_ >= history_.size()) return;
+    history_[historyCount_++] = {static_cast<std::int32_t>(mode),
+                                 static_cast<std::int32_t>(resultCount_),
+                                 params.lo,
+                                 params.hi,
+                                 params.bitCount,
+                                 params.snapshotIndex};
+}
+
+void SearchEngine::Reset() {
+    for (auto& slot : snapshots_) slot = {};
+    snapshotCount_ = 0;
+    searchNumber_ = 0;
+    resultCount_ = 0;
+    historyCount_ = 0;
+}
+
+std::uint32_t SearchEngine::SnapshotValue(int slot, std::uint32_t j) const {
+    const auto& values = snapshots_[static_cast<std::size_t>(slot)];
+    return LoadCell(params.widthCode, values.data() + std::size_t{j} * Width());
+}
+
+std::uint32_t SearchEngine::ImageValue(std::uint32_t index) const {
+    return LoadCell(params.widthCode, image_.data() + std::size_t{index} * Width());
+}
+
+std::vector<std::uint32_t> SearchEngine::CandidateOffsets() const {
+    std::vector<std::uint32_t> offsets;
+    if (snapshotCount_ == 0) return offsets;
+    offsets.reserve(resultCount_);
+    for (std::uint32_t i = FirstIndex(); i <= LastIndex(); ++i)
+        if (states_[i] != kNotCandidate) offsets.push_back(i * Width());
+    return offsets;
+}
+
+std::size_t SearchEngine::SnapshotBytes() const {
+    std::size_t bytes = 0;
+    for (const auto& slot : snapshots_) bytes += slot.capacity();
+    return bytes;
+}
+
+}  // namespace tavik
