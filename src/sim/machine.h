@@ -5,17 +5,10 @@
 #include <span>
 #include <string>
 
+#include "sim/cpu_breakpoint.h"
 #include "sim/memory_map.h"
 
 namespace tavik::sim {
-
-// Why a Run stopped early.
-enum class BreakReason : std::uint8_t {
-    None,
-    Execute,    // the execute address matched; the instruction has not run yet
-    DataRead,   // a load matched the data address; the load has completed
-    DataWrite,  // a store matched the data address; the store has completed
-};
 
 struct RunResult {
     std::uint64_t cycles = 0;  // console cycles spent by this Run
@@ -25,15 +18,6 @@ struct RunResult {
     BreakReason reason = BreakReason::None;
     std::uint32_t dataAddress = 0;  // the accessed address of a data break
 };
-
-// Debug breakpoint control word, laid out like the console CPU's breakpoint
-// control register: the four enable bits of kBreakEnables must all be set for
-// anything to fire.
-inline constexpr std::uint32_t kBreakEnables = 0xE0800000;  // also the disarmed value
-inline constexpr std::uint32_t kBreakExecute = 1u << 24;
-inline constexpr std::uint32_t kBreakDataAccess = 1u << 25;  // needed by read and write
-inline constexpr std::uint32_t kBreakDataRead = 1u << 26;
-inline constexpr std::uint32_t kBreakDataWrite = 1u << 27;
 
 // The console without its cartridge: CPU, memory, the simulator's devices
 // (controller, text screen, video frame), the BIOS stub and the loaded program.
@@ -92,7 +76,7 @@ public:
     std::uint16_t Buttons() const;
     // 12 lines of 40 characters, '\n' after each line but the last.
     std::string ScreenText() const;
-    // Video frames raised since power on.
+    // Video frames raised since the last reset (the counter the game reads).
     std::uint32_t Frames() const;
 
     std::uint64_t Cycles() const;

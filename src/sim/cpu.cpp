@@ -1,0 +1,591 @@
+#include "sim/cpu.h"
+
+#include <bit>
+#include <cstring>
+
+namespace tavik::sim {
+
+static_assert(std::endian::native == std::endian::little,
+              "main RAM is read in place: the host must be little-endian like the console");
+
+namespace {
+
+constexpr std::uint32_t Rs(std::uint32_t i) { return (i >> 21) & 31; }
+constexpr std::uint32_t Rt(std::uint32_t i) { return (i >> 16) & 31; }
+constexpr std::uint32_t Rd(std::uint32_t i) { return (i >> 11) & 31; }
+constexpr std::uint32_t Shamt(std::uint32_t i) { return (i >> 6) & 31; }
+constexpr std::uint32_t Imm(std::uint32_t i) { return i & 0xFFFF; }
+constexpr std::uint32_t SImm(std::uint32_t i) {
+    return static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<std::int16_t>(i)));
+}
+constexpr std::int32_t Signed(std::uint32_t v) { return static_cast<std::int32_t>(v); }
+
+// KSEG2 holds no memory; the other segments see physical memory through the low 29 bits.
+constexpr bool InRam(std::uint32_t address, std::uint32_t width) {
+    return address < 0xC0000000u && (address & 0x1FFFFFFF) + width <= MemoryMap::kRamSize;
+}
+
+}  // namespace
+
+Cpu::Cpu(MemoryMap& memory) : memory_(memory), ram_(memory.Ram()) { Reset(); }
+
+void Cpu::Reset() {
+    gpr_.fill(0);
+    hi_ = lo_ = 0;
+    SetPc(kResetVector);
+    loadReg_ = loadValue_ = nextLoadReg_ = nextLoadValue_ = 0;
+    cop0_.fill(0);
+    cop0_[cop0::kSr] = cop0::kSrBev;
+    cop0_[cop0::kPrid] = 0x00000002;
+    UpdateArming();
+    breakHit_ = false;
+    lastBreak_ = {};
+}
+
+void Cpu::SetGpr(int n, std::uint32_t value) {
+    if (n <= 0 || n > 31) return;
+    gpr_[n] = value;
+    if (loadReg_ == static_cast<std::uint32_t>(n)) loadReg_ = 0;
+}
+
+void Cpu::SetPc(std::uint32_t pc) {
+    pc_ = pc;
+    nextPc_ = pc + 4;
+    inDelaySlot_ = false;
+    skipExecBreak_ = false;
+}
+
+void Cpu::SetCop0(int n, std::uint32_t value) {
+    switch (n) {
+        case cop0::kBpc:
+        case cop0::kBda:
+        case cop0::kBdam:
+        case cop0::kBpcm:
+            cop0_[n] = value;
+            break;
+        case cop0::kDcic:
+            cop0_[n] = value;
+            UpdateArming();
+            break;
+        case cop0::kSr:
+            cop0_[n] = value;
+            break;
+        case cop0::kCause:  // only the two software interrupt bits are writable
+            cop0_[n] = (cop0_[n] & ~0x300u) | (value & 0x300u);
+            break;
+        default:
+            break;
+    }
+}
+
+void Cpu::SetBreakpoint(std::uint32_t execAddress, std::uint32_t dataAddress,
+                        std::uint32_t execMask, std::uint32_t dataMask, std::uint32_t control) {
+    cop0_[cop0::kBpc] = execAddress;
+    cop0_[cop0::kBda] = dataAddress;
+    cop0_[cop0::kBpcm] = execMask;
+    cop0_[cop0::kBdam] = dataMask;
+    cop0_[cop0::kDcic] = control;
+    UpdateArming();
+}
+
+void Cpu::UpdateArming() {
+    arming_ = BreakArming::From(cop0_[cop0::kDcic]);
+    // The run loop is chosen by the arming; make it choose again.
+    leaveLoop_ = true;
+}
+
+std::uint64_t Cpu::Run(std::uint64_t count) {
+    lastBreak_ = {};
+    std::uint64_t done = 0;
+    while (done < count && lastBreak_.reason == BreakReason::None) {
+        leaveLoop_ = false;
+        done += arming_.Any() ? RunLoop<true>(count - done) : RunLoop<false>(count - done);
+    }
+    return done;
+}
+
+template <bool kDebug>
+std::uint64_t Cpu::RunLoop(std::uint64_t count) {
+    std::uint64_t done = 0;
+    while (done < count) {
+        const std::uint32_t pc = pc_;
+        if constexpr (kDebug) {
+            if (arming_.execute && !skipExecBreak_ &&
+                BreakMatches(pc, cop0_[cop0::kBpc], cop0_[cop0::kBpcm])) {
+                lastBreak_ = {BreakReason::Execute, inDelaySlot_ ? pc - 4 : pc, 0};
+                cop0_[cop0::kDcic] |= kBreakHitAny | kBreakHitExecute;
+                skipExecBreak_ = true;
+                return done;
+            }
+        }
+        skipExecBreak_ = false;
+        currentPc_ = pc;
+        currentInDelaySlot_ = inDelaySlot_;
+        branchTaken_ = false;
+        std::uint32_t instr;
+        if (Fetch(pc, instr)) {
+            pc_ = nextPc_;
+            nextPc_ = pc_ + 4;
+            Execute<kDebug>(instr);
+        }
+        inDelaySlot_ = branchTaken_;
+        // Retire: the previous instruction's load lands now, this one's waits a turn.
+        gpr_[loadReg_] = loadValue_;
+        loadReg_ = nextLoadReg_;
+        loadValue_ = nextLoadValue_;
+        nextLoadReg_ = 0;
+        gpr_[0] = 0;
+        ++done;
+        if constexpr (kDebug) {
+            if (breakHit_) {
+                breakHit_ = false;
+                return done;
+            }
+        }
+        if (leaveLoop_) return done;
+    }
+    return done;
+}
+
+bool Cpu::Fetch(std::uint32_t address, std::uint32_t& instr) {
+    if ((address & 3) == 0 && InRam(address, 4)) [[likely]] {
+        std::memcpy(&instr, ram_ + (address & 0x1FFFFFFF), 4);
+        return true;
+    }
+    if ((address & 3) != 0) {
+        AddressError(ExceptionCode::AddressLoad, address);
+        return false;
+    }
+    // Code runs from RAM, the BIOS and the expansion ROM, never from the scratch pad or I/O.
+    const std::uint32_t phys = MemoryMap::Physical(address);
+    const bool scratch = phys >= MemoryMap::kScratchBase &&
+                         phys < MemoryMap::kScratchBase + MemoryMap::kScratchSize;
+    const std::uint8_t* p = scratch ? nullptr : memory_.Span(address, 4);
+    if (p == nullptr) {
+        RaiseException(ExceptionCode::BusFetch);
+        return false;
+    }
+    std::memcpy(&instr, p, 4);
+    return true;
+}
+
+template <typename T>
+bool Cpu::Load(std::uint32_t address, T& value) {
+    if (InRam(address, sizeof(T))) [[likely]] {
+        std::memcpy(&value, ram_ + (address & 0x1FFFFFFF), sizeof(T));
+        return true;
+    }
+    bool ok = false;
+    if constexpr (sizeof(T) == 1) {
+        ok = memory_.Read8(address, value);
+    } else if constexpr (sizeof(T) == 2) {
+        ok = memory_.Read16(address, value);
+    } else {
+        ok = memory_.Read32(address, value);
+    }
+    if (!ok) RaiseException(ExceptionCode::BusData);
+    return ok;
+}
+
+template <typename T>
+bool Cpu::Store(std::uint32_t address, T value) {
+    if (InRam(address, sizeof(T))) [[likely]] {
+        std::memcpy(ram_ + (address & 0x1FFFFFFF), &value, sizeof(T));
+        return true;
+    }
+    bool ok = false;
+    if constexpr (sizeof(T) == 1) {
+        ok = memory_.Write8(address, value);
+    } else if constexpr (sizeof(T) == 2) {
+        ok = memory_.Write16(address, value);
+    } else {
+        ok = memory_.Write32(address, value);
+    }
+    if (!ok) RaiseException(ExceptionCode::BusData);
+    return ok;
+}
+
+void Cpu::RaiseException(ExceptionCode code, std::uint32_t coprocessor) {
+    std::uint32_t cause = cop0_[cop0::kCause] & 0x300u;
+    cause |= static_cast<std::uint32_t>(code) << 2;
+    cause |= (coprocessor & 3) << 28;
+    std::uint32_t epc = currentPc_;
+    if (currentInDelaySlot_) {
+        cause |= cop0::kCauseBranchDelay;
+        epc -= 4;
+    }
+    cop0_[cop0::kCause] = cause;
+    cop0_[cop0::kEpc] = epc;
+    const std::uint32_t sr = cop0_[cop0::kSr];
+    // Push the kernel/user and interrupt-enable pairs; the new pair is kernel, disabled.
+    cop0_[cop0::kSr] = (sr & ~0x3Fu) | ((sr << 2) & 0x3Fu);
+    pc_ = (sr & cop0::kSrBev) != 0 ? kRomExceptionVector : kRamExceptionVector;
+    nextPc_ = pc_ + 4;
+    branchTaken_ = false;
+}
+
+void Cpu::RelativeBranch(bool taken, std::uint32_t instr) {
+    branchTaken_ = true;  // the delay slot runs either way
+    if (taken) nextPc_ = currentPc_ + 4 + (SImm(instr) << 2);
+}
+
+void Cpu::AddressError(ExceptionCode code, std::uint32_t badAddress) {
+    cop0_[cop0::kBadVaddr] = badAddress;
+    RaiseException(code);
+}
+
+void Cpu::CheckDataBreak(std::uint32_t address, bool write) {
+    if (!(write ? arming_.write : arming_.read)) return;
+    if (!BreakMatches(address, cop0_[cop0::kBda], cop0_[cop0::kBdam])) return;
+    breakHit_ = true;
+    lastBreak_ = {write ? BreakReason::DataWrite : BreakReason::DataRead,
+                  currentInDelaySlot_ ? currentPc_ - 4 : currentPc_, address};
+    cop0_[cop0::kDcic] |=
+        kBreakHitAny | kBreakHitData | (write ? kBreakHitWrite : kBreakHitRead);
+}
+
+template <bool kDebug>
+void Cpu::Execute(std::uint32_t instr) {
+    const std::uint32_t op = instr >> 26;
+    switch (op) {
+        case 0x00:
+            ExecuteSpecial<kDebug>(instr);
+            break;
+        case 0x01:
+            ExecuteRegImm(instr);
+            break;
+        case 0x02:  // j
+            Branch(((currentPc_ + 4) & 0xF0000000) | ((instr & 0x03FFFFFF) << 2));
+            break;
+        case 0x03:  // jal
+            SetReg(31, currentPc_ + 8);
+            Branch(((currentPc_ + 4) & 0xF0000000) | ((instr & 0x03FFFFFF) << 2));
+            break;
+        case 0x04:  // beq
+            RelativeBranch(gpr_[Rs(instr)] == gpr_[Rt(instr)], instr);
+            break;
+        case 0x05:  // bne
+            RelativeBranch(gpr_[Rs(instr)] != gpr_[Rt(instr)], instr);
+            break;
+        case 0x06:  // blez
+            RelativeBranch(Signed(gpr_[Rs(instr)]) <= 0, instr);
+            break;
+        case 0x07:  // bgtz
+            RelativeBranch(Signed(gpr_[Rs(instr)]) > 0, instr);
+            break;
+        case 0x08: {  // addi
+            std::int32_t sum;
+            if (__builtin_add_overflow(Signed(gpr_[Rs(instr)]), Signed(SImm(instr)), &sum))
+                RaiseException(ExceptionCode::Overflow);
+            else
+                SetReg(Rt(instr), static_cast<std::uint32_t>(sum));
+            break;
+        }
+        case 0x09:  // addiu
+            SetReg(Rt(instr), gpr_[Rs(instr)] + SImm(instr));
+            break;
+        case 0x0A:  // slti
+            SetReg(Rt(instr), Signed(gpr_[Rs(instr)]) < Signed(SImm(instr)) ? 1 : 0);
+            break;
+        case 0x0B:  // sltiu
+            SetReg(Rt(instr), gpr_[Rs(instr)] < SImm(instr) ? 1 : 0);
+            break;
+        case 0x0C:  // andi
+            SetReg(Rt(instr), gpr_[Rs(instr)] & Imm(instr));
+            break;
+        case 0x0D:  // ori
+            SetReg(Rt(instr), gpr_[Rs(instr)] | Imm(instr));
+            break;
+        case 0x0E:  // xori
+            SetReg(Rt(instr), gpr_[Rs(instr)] ^ Imm(instr));
+            break;
+        case 0x0F:  // lui
+            SetReg(Rt(instr), Imm(instr) << 16);
+            break;
+        case 0x10:
+            ExecuteCop0(instr);
+            break;
+        case 0x11:  // the console has no floating point unit
+        case 0x12:  // nor a geometry coprocessor in this simulator
+        case 0x13:
+            RaiseException(ExceptionCode::CopUnusable, op & 3);
+            break;
+        case 0x20:
+        case 0x21:
+        case 0x22:
+        case 0x23:
+        case 0x24:
+        case 0x25:
+        case 0x26:
+            ExecuteLoad<kDebug>(op, instr);
+            break;
+        case 0x28:
+        case 0x29:
+        case 0x2A:
+        case 0x2B:
+        case 0x2E:
+            ExecuteStore<kDebug>(op, instr);
+            break;
+        case 0x30:  // lwc0-lwc3
+        case 0x31:
+        case 0x32:
+        case 0x33:
+        case 0x38:  // swc0-swc3
+        case 0x39:
+        case 0x3A:
+        case 0x3B:
+            RaiseException(ExceptionCode::CopUnusable, op & 3);
+            break;
+        default:
+            RaiseException(ExceptionCode::Reserved);
+            break;
+    }
+}
+
+template <bool kDebug>
+void Cpu::ExecuteSpecial(std::uint32_t instr) {
+    const std::uint32_t rs = gpr_[Rs(instr)];
+    const std::uint32_t rt = gpr_[Rt(instr)];
+    const std::uint32_t rd = Rd(instr);
+    switch (instr & 63) {
+        case 0x00:  // sll
+            SetReg(rd, rt << Shamt(instr));
+            break;
+        case 0x02:  // srl
+            SetReg(rd, rt >> Shamt(instr));
+            break;
+        case 0x03:  // sra
+            SetReg(rd, static_cast<std::uint32_t>(Signed(rt) >> Shamt(instr)));
+            break;
+        case 0x04:  // sllv
+            SetReg(rd, rt << (rs & 31));
+            break;
+        case 0x06:  // srlv
+            SetReg(rd, rt >> (rs & 31));
+            break;
+        case 0x07:  // srav
+            SetReg(rd, static_cast<std::uint32_t>(Signed(rt) >> (rs & 31)));
+            break;
+        case 0x08:  // jr
+            Branch(rs);
+            break;
+        case 0x09:  // jalr: the target is read before the link is written
+            Branch(rs);
+            SetReg(rd, currentPc_ + 8);
+            break;
+        case 0x0C:
+            RaiseException(ExceptionCode::Syscall);
+            break;
+        case 0x0D:
+            RaiseException(ExceptionCode::Break);
+            break;
+        case 0x10:  // mfhi
+            SetReg(rd, hi_);
+            break;
+        case 0x11:  // mthi
+            hi_ = rs;
+            break;
+        case 0x12:  // mflo
+            SetReg(rd, lo_);
+            break;
+        case 0x13:  // mtlo
+            lo_ = rs;
+            break;
+        case 0x18: {  // mult
+            const std::int64_t product = std::int64_t{Signed(rs)} * std::int64_t{Signed(rt)};
+            lo_ = static_cast<std::uint32_t>(product);
+            hi_ = static_cast<std::uint32_t>(static_cast<std::uint64_t>(product) >> 32);
+            break;
+        }
+        case 0x19: {  // multu
+            const std::uint64_t product = std::uint64_t{rs} * std::uint64_t{rt};
+            lo_ = static_cast<std::uint32_t>(product);
+            hi_ = static_cast<std::uint32_t>(product >> 32);
+            break;
+        }
+        case 0x1A:  // div: the R3000 answers division by zero and overflow without trapping
+            if (rt == 0) {
+                lo_ = Signed(rs) < 0 ? 1u : 0xFFFFFFFFu;
+                hi_ = rs;
+            } else if (rs == 0x80000000u && rt == 0xFFFFFFFFu) {
+                lo_ = 0x80000000u;
+                hi_ = 0;
+            } else {
+                lo_ = static_cast<std::uint32_t>(Signed(rs) / Signed(rt));
+                hi_ = static_cast<std::uint32_t>(Signed(rs) % Signed(rt));
+            }
+            break;
+        case 0x1B:  // divu
+            if (rt == 0) {
+                lo_ = 0xFFFFFFFFu;
+                hi_ = rs;
+            } else {
+                lo_ = rs / rt;
+                hi_ = rs % rt;
+            }
+            break;
+        case 0x20: {  // add
+            std::int32_t sum;
+            if (__builtin_add_overflow(Signed(rs), Signed(rt), &sum))
+                RaiseException(ExceptionCode::Overflow);
+            else
+                SetReg(rd, static_cast<std::uint32_t>(sum));
+            break;
+        }
+        case 0x21:  // addu
+            SetReg(rd, rs + rt);
+            break;
+        case 0x22: {  // sub
+            std::int32_t difference;
+            if (__builtin_sub_overflow(Signed(rs), Signed(rt), &difference))
+                RaiseException(ExceptionCode::Overflow);
+            else
+                SetReg(rd, static_cast<std::uint32_t>(difference));
+            break;
+        }
+        case 0x23:  // subu
+            SetReg(rd, rs - rt);
+            break;
+        case 0x24:
+            SetReg(rd, rs & rt);
+            break;
+        case 0x25:
+            SetReg(rd, rs | rt);
+            break;
+        case 0x26:
+            SetReg(rd, rs ^ rt);
+            break;
+        case 0x27:
+            SetReg(rd, ~(rs | rt));
+            break;
+        case 0x2A:  // slt
+            SetReg(rd, Signed(rs) < Signed(rt) ? 1 : 0);
+            break;
+        case 0x2B:  // sltu
+            SetReg(rd, rs < rt ? 1 : 0);
+            break;
+        default:
+            RaiseException(ExceptionCode::Reserved);
+            break;
+    }
+}
+
+void Cpu::ExecuteRegImm(std::uint32_t instr) {
+    const std::uint32_t rt = Rt(instr);
+    const bool lessThanZero = Signed(gpr_[Rs(instr)]) < 0;
+    // The R3000 looks at bit 0 (bgez vs bltz) and at rt = 0x10/0x11 for the linking forms.
+    const bool taken = (rt & 1) != 0 ? !lessThanZero : lessThanZero;
+    if ((rt & 0x1E) == 0x10) SetReg(31, currentPc_ + 8);
+    RelativeBranch(taken, instr);
+}
+
+void Cpu::ExecuteCop0(std::uint32_t instr) {
+    switch (Rs(instr)) {
+        case 0x00:  // mfc0 arrives with the delay of a load
+            DelayedLoad(Rt(instr), cop0_[Rd(instr)]);
+            break;
+        case 0x04:  // mtc0
+            SetCop0(static_cast<int>(Rd(instr)), gpr_[Rt(instr)]);
+            break;
+        case 0x10:
+            if ((instr & 63) == 0x10) {  // rfe: pop the kernel/user and interrupt-enable pairs
+                const std::uint32_t sr = cop0_[cop0::kSr];
+                cop0_[cop0::kSr] = (sr & ~0xFu) | ((sr >> 2) & 0xFu);
+                break;
+            }
+            RaiseException(ExceptionCode::Reserved);
+            break;
+        default:
+            RaiseException(ExceptionCode::Reserved);
+            break;
+    }
+}
+
+template <bool kDebug>
+void Cpu::ExecuteLoad(std::uint32_t op, std::uint32_t instr) {
+    const std::uint32_t rt = Rt(instr);
+    const std::uint32_t address = gpr_[Rs(instr)] + SImm(instr);
+    std::uint32_t value = 0;
+    switch (op) {
+        case 0x20:    // lb
+        case 0x24: {  // lbu
+            std::uint8_t byte;
+            if (!Load(address, byte)) return;
+            value = op == 0x20 ? static_cast<std::uint32_t>(static_cast<std::int8_t>(byte)) : byte;
+            break;
+        }
+        case 0x21:    // lh
+        case 0x25: {  // lhu
+            if ((address & 1) != 0) return AddressError(ExceptionCode::AddressLoad, address);
+            std::uint16_t half;
+            if (!Load(address, half)) return;
+            value = op == 0x21 ? static_cast<std::uint32_t>(static_cast<std::int16_t>(half)) : half;
+            break;
+        }
+        case 0x23:  // lw
+            if ((address & 3) != 0) return AddressError(ExceptionCode::AddressLoad, address);
+            if (!Load(address, value)) return;
+            break;
+        case 0x22: {  // lwl: the word's high bytes from memory up to the address
+            std::uint32_t word;
+            if (!Load(address & ~3u, word)) return;
+            const std::uint32_t shift = (3 - (address & 3)) * 8;
+            const std::uint32_t keep = shift == 0 ? 0 : 0xFFFFFFFFu >> (32 - shift);
+            value = (MergeSource(rt) & keep) | (word << shift);
+            break;
+        }
+        case 0x26: {  // lwr: the word's low bytes from the address up
+            std::uint32_t word;
+            if (!Load(address & ~3u, word)) return;
+            const std::uint32_t shift = (address & 3) * 8;
+            const std::uint32_t keep = shift == 0 ? 0 : 0xFFFFFFFFu << (32 - shift);
+            value = (MergeSource(rt) & keep) | (word >> shift);
+            break;
+        }
+        default:
+            return;
+    }
+    DelayedLoad(rt, value);
+    if constexpr (kDebug) CheckDataBreak(address, false);
+}
+
+template <bool kDebug>
+void Cpu::ExecuteStore(std::uint32_t op, std::uint32_t instr) {
+    const std::uint32_t rt = gpr_[Rt(instr)];
+    const std::uint32_t address = gpr_[Rs(instr)] + SImm(instr);
+    switch (op) {
+        case 0x28:  // sb
+            if (!Store(address, static_cast<std::uint8_t>(rt))) return;
+            break;
+        case 0x29:  // sh
+            if ((address & 1) != 0) return AddressError(ExceptionCode::AddressStore, address);
+            if (!Store(address, static_cast<std::uint16_t>(rt))) return;
+            break;
+        case 0x2B:  // sw
+            if ((address & 3) != 0) return AddressError(ExceptionCode::AddressStore, address);
+            if (!Store(address, rt)) return;
+            break;
+        case 0x2A:    // swl: the register's high bytes to memory up to the address
+        case 0x2E: {  // swr: the register's low bytes from the address up
+            std::uint32_t word;
+            if (!Load(address & ~3u, word)) return;
+            const std::uint32_t byte = address & 3;
+            if (op == 0x2A) {
+                const std::uint32_t shift = (3 - byte) * 8;
+                const std::uint32_t keep = byte == 3 ? 0 : 0xFFFFFFFFu << ((byte + 1) * 8);
+                word = (word & keep) | (rt >> shift);
+            } else {
+                const std::uint32_t shift = byte * 8;
+                const std::uint32_t keep = shift == 0 ? 0 : 0xFFFFFFFFu >> (32 - shift);
+                word = (word & keep) | (rt << shift);
+            }
+            if (!Store(address & ~3u, word)) return;
+            break;
+        }
+        default:
+            return;
+    }
+    if constexpr (kDebug) CheckDataBreak(address, true);
+}
+
+}  // namespace tavik::sim

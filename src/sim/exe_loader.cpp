@@ -1,0 +1,97 @@
+#include "sim/exe_loader.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string_view>
+
+#include "sim/memory_map.h"
+
+namespace tavik::sim {
+
+namespace {
+
+constexpr std::string_view kMagic = "PS-X EXE";
+
+std::uint32_t ReadLe32(std::span<const std::uint8_t> bytes, std::size_t offset) {
+    return std::uint32_t{bytes[offset]} | std::uint32_t{bytes[offset + 1]} << 8 |
+           std::uint32_t{bytes[offset + 2]} << 16 | std::uint32_t{bytes[offset + 3]} << 24;
+}
+
+std::string Hex(std::uint32_t value) {
+    char text[12];
+    std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(value));
+    return text;
+}
+
+// True when [address, address + size) lies in main RAM above the reserved
+// first 64 KiB, within one segment.
+bool InProgramRam(std::uint32_t address, std::uint64_t size) {
+    if (address >= 0xC0000000u) return false;
+    const std::uint64_t phys = MemoryMap::Physical(address);
+    return phys >= kFirstProgramAddress && phys + size <= MemoryMap::kRamSize;
+}
+
+std::string RangeText(std::uint32_t address, std::uint32_t size) {
+    return Hex(address) + "-" + Hex(static_cast<std::uint32_t>(address + size - 1));
+}
+
+}  // namespace
+
+bool ParseExe(std::span<const std::uint8_t> file, ExeImage& image, std::string& error) {
+    if (file.size() < kExeHeaderSize) {
+        error = "not a PS-X EXE: the file has " + std::to_string(file.size()) +
+                " bytes, less than its 2048-byte header";
+        return false;
+    }
+    if (!std::equal(kMagic.begin(), kMagic.end(), file.begin())) {
+        error = "not a PS-X EXE: the file does not start with \"PS-X EXE\"";
+        return false;
+    }
+    ExeImage parsed;
+    parsed.pc = ReadLe32(file, 0x10);
+    parsed.gp = ReadLe32(file, 0x14);
+    parsed.loadAddress = ReadLe32(file, 0x18);
+    const std::uint32_t size = ReadLe32(file, 0x1C);
+    parsed.bssStart = ReadLe32(file, 0x28);
+    parsed.bssSize = ReadLe32(file, 0x2C);
+    const std::uint32_t stackBase = ReadLe32(file, 0x30);
+    const std::uint32_t stackOffset = ReadLe32(file, 0x34);
+
+    if (size == 0) {
+        error = "the PS-X EXE holds no program (its size field is 0)";
+        return false;
+    }
+    if (file.size() - kExeHeaderSize < size) {
+        error = "the PS-X EXE is cut short: its header announces " + std::to_string(size) +
+                " program bytes, the file holds " + std::to_string(file.size() - kExeHeaderSize);
+        return false;
+    }
+    if (!InProgramRam(parsed.loadAddress, size)) {
+        error = "the PS-X EXE loads at " + RangeText(parsed.loadAddress, size) +
+                ", outside main RAM above its first 64 KiB";
+        return false;
+    }
+    if (parsed.bssSize != 0 && !InProgramRam(parsed.bssStart, parsed.bssSize)) {
+        error = "the PS-X EXE clears " + RangeText(parsed.bssStart, parsed.bssSize) +
+                ", outside main RAM above its first 64 KiB";
+        return false;
+    }
+    if ((parsed.pc & 3) != 0 || !InProgramRam(parsed.pc, 4)) {
+        error = "the PS-X EXE starts at " + Hex(parsed.pc) + ", not an instruction in main RAM";
+        return false;
+    }
+    if (stackBase != 0) {
+        parsed.stackPointer = stackBase + stackOffset;
+        if (!InProgramRam(parsed.stackPointer - 4, 4)) {
+            error = "the PS-X EXE puts its stack at " + Hex(parsed.stackPointer) +
+                    ", outside main RAM above its first 64 KiB";
+            return false;
+        }
+    }
+    const auto program = file.subspan(kExeHeaderSize, size);
+    parsed.program.assign(program.begin(), program.end());
+    image = std::move(parsed);
+    return true;
+}
+
+}  // namespace tavik::sim
