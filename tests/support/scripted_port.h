@@ -26,6 +26,8 @@ public:
     void replyWord(std::uint32_t word);  // most significant byte first
     // The card's side of a successful handshake: 'd' for 'i', 'o' for 'n'.
     void replyHandshake() { reply({0x64, 0x6F}); }
+    // A handshake and the (ignored) reply to the command byte.
+    void replyOpening() { reply({0x64, 0x6F, 0x00}); }
     // Values the data port shows to passive reads, in order, before falling back.
     void peek(std::initializer_list<std::uint8_t> bytes) { peeks_.insert(peeks_.end(), bytes); }
 
