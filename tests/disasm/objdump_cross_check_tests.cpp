@@ -109,7 +109,7 @@ Decoded FromObjdump(const ObjdumpLine& line, const Decoded& ours) {
 }
 
 std::map<std::uint32_t, ObjdumpLine> RunObjdump(const std::filesystem::path& file) {
-    const std::string command = std::string(kObjdump) + " -D -b binary -m mips:3000 -EL --adjust-vma=0x" +
+    const std::string command = std::string(kObjdump) + " -D -z -b binary -m mips:3000 -EL --adjust-vma=0x" +
                                 "80010000 -M no-aliases,gpr-names=numeric,cp0-names=numeric,fpr-names=numeric '" + file.string() + "'";
     std::map<std::uint32_t, ObjdumpLine> lines;
     FILE* pipe = popen(command.c_str(), "r");
@@ -147,8 +147,11 @@ TEST(DisasmCrossCheck, DecodeAgreesWithObjdump) {
         GTEST_SKIP() << kObjdump << " is not installed (Debian package binutils-mipsel-linux-gnu); "
                      << "the cross-check against an independent decoder did not run";
 
-    std::vector<std::uint32_t> words = test::EncodingSlotWords(21, 64);
+    std::vector<std::uint32_t> words = test::DemoGameCode();
+    ASSERT_GT(words.size(), 100u) << "the demo game should be built in";
+    const std::vector<std::uint32_t> slots = test::EncodingSlotWords(21, 64);
     const std::vector<std::uint32_t> random = test::RandomWords(22, 100000);
+    words.insert(words.end(), slots.begin(), slots.end());
     words.insert(words.end(), random.begin(), random.end());
 
     const auto file = std::filesystem::temp_directory_path() /

@@ -17,8 +17,10 @@ std::string LineText(const DisasmLine& line) {
 }
 
 std::vector<std::uint32_t> Sample() {
-    std::vector<std::uint32_t> words = test::EncodingSlotWords(11, 24);
+    std::vector<std::uint32_t> words = test::DemoGameCode();
+    const std::vector<std::uint32_t> slots = test::EncodingSlotWords(11, 24);
     const std::vector<std::uint32_t> random = test::RandomWords(12, 20000);
+    words.insert(words.end(), slots.begin(), slots.end());
     words.insert(words.end(), random.begin(), random.end());
     return words;
 }

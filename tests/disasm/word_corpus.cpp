@@ -2,8 +2,11 @@
 
 #include <array>
 #include <random>
+#include <string>
 
 #include "disasm/mips_tables.h"
+#include "sim/exe_loader.h"
+#include "sim/game/demo_game.h"
 
 namespace tavik::test {
 
@@ -83,6 +86,18 @@ std::vector<std::uint32_t> RandomWords(std::uint32_t seed, std::size_t count) {
     std::mt19937 rng(seed);
     std::vector<std::uint32_t> words(count);
     for (auto& word : words) word = static_cast<std::uint32_t>(rng());
+    return words;
+}
+
+std::vector<std::uint32_t> DemoGameCode() {
+    sim::ExeImage image;
+    std::string error;
+    std::vector<std::uint32_t> words;
+    if (!sim::ParseExe(sim::DemoGameExe(), image, error)) return words;
+    const auto& bytes = image.program;
+    for (std::size_t i = 0; i + 4 <= bytes.size(); i += 4)
+        words.push_back(std::uint32_t{bytes[i]} | std::uint32_t{bytes[i + 1]} << 8 | std::uint32_t{bytes[i + 2]} << 16 |
+                        std::uint32_t{bytes[i + 3]} << 24);
     return words;
 }
 

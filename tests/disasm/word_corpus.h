@@ -19,4 +19,7 @@ std::vector<std::uint32_t> EncodingSlotWords(std::uint32_t seed, int perSlot);
 
 std::vector<std::uint32_t> RandomWords(std::uint32_t seed, std::size_t count);
 
+// The program words of the demo game the simulated console runs.
+std::vector<std::uint32_t> DemoGameCode();
+
 }  // namespace tavik::test
