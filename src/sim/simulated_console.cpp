@@ -1,48 +1,50 @@
 #include "sim/simulated_console.h"
 
 #include <algorithm>
-#include <array>
 
 #include "sim/cartridge_firmware.h"
 #include "sim/cartridge_firmware_codes.h"
+#include "sim/machine.h"
 
 namespace tavik::sim {
 
 namespace {
-constexpr std::uint64_t kCyclesPerSecond = 33'868'800;
-constexpr std::uint64_t kCyclesPerFrame = kCyclesPerSecond / 60;
+constexpr std::uint64_t kCyclesPerFrame = Machine::kCyclesPerFrame;
 // Most console time one port access may run, so a long pause never stalls the GUI.
 constexpr std::uint32_t kMaxStepMs = 100;
 constexpr std::uint8_t kFloating = 0xFF;  // an empty port reads all ones (busy)
-constexpr std::uint32_t kPatternBase = 0x10000;
-constexpr std::uint32_t kPatternSize = 0x100;
 }  // namespace
 
 struct SimulatedConsole::Impl final : CartridgeHost {
-    Impl(Clock& c, const ConsoleOptions& o) : clock(c), options(o), firmware(*this) { PowerOn(); }
+    Impl(Clock& c, const ConsoleOptions& o) : clock(c), options(o), firmware(*this) {
+        if (!options.gamePresent) machine.RemoveGame();
+        PowerOn();
+    }
 
     // --- CartridgeHost ---
-    MemoryMap& Memory() override { return memory; }
-    bool GameLoaded() const override { return options.gamePresent; }
-    std::uint32_t Register(int mipsNumber) const override {
-        return mipsNumber <= 0 || mipsNumber > 31 ? 0 : registers[mipsNumber];
-    }
+    MemoryMap& Memory() override { return machine.Memory(); }
+    bool GameLoaded() const override { return machine.HasGame(); }
+    std::uint32_t Register(int mipsNumber) const override { return machine.Register(mipsNumber); }
     void SetRegister(int mipsNumber, std::uint32_t value) override {
-        if (mipsNumber > 0 && mipsNumber < 32) registers[mipsNumber] = value;
+        machine.SetRegister(mipsNumber, value);
     }
-    void SetBreakpoint(std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t) override {}
+    void SetBreakpoint(std::uint32_t address, std::uint32_t control, std::uint32_t dataMask,
+                       std::uint32_t execMask) override {
+        // The link gives one address for both comparators; the masks pick the bits.
+        machine.SetBreakpoint(address, address, execMask, dataMask, control);
+    }
 
+    // The cartridge boots with the console: after any reset the game runs
+    // and nothing is armed.
     void PowerOn() {
-        std::fill(memory.Ram(), memory.Ram() + MemoryMap::kRamSize, 0);
-        for (std::uint32_t i = 0; i < kPatternSize; ++i)
-            memory.Ram()[kPatternBase + i] = static_cast<std::uint8_t>(i);
-        memory.SetCaetlaSignature(options.caetla);
-        registers = {};
-        frames = 0;
-        cycles = 0;
-        nextFrameAt = kCyclesPerFrame;
+        machine.Memory().SetCaetlaSignature(options.caetla);
         firmware.Reset();
+        NextFrameFromNow();
         syncMs = clock.nowMs();
+    }
+
+    void NextFrameFromNow() {
+        nextFrameAt = (machine.Cycles() / kCyclesPerFrame + 1) * kCyclesPerFrame;
     }
 
     // Catches up with the clock while the game runs, at most kMaxStepMs at a time.
@@ -54,42 +56,34 @@ struct SimulatedConsole::Impl final : CartridgeHost {
     }
 
     void RunMs(std::uint64_t ms) {
-        const std::uint64_t scaled = ms * kCyclesPerSecond + cycleRemainder;
+        const std::uint64_t scaled = ms * Machine::kCyclesPerSecond + cycleRemainder;
         cycleRemainder = scaled % 1000;
         RunCycles(scaled / 1000);
     }
 
-    // Runs frame by frame: the cartridge applies its codes at every video frame.
+    // Runs frame by frame: the cartridge applies its codes at every video
+    // frame, and a breakpoint hit stops the game at once.
     void RunCycles(std::uint64_t owed) {
         while (owed > 0 && firmware.GameRunning()) {
-            const std::uint64_t step = std::min(owed, nextFrameAt - cycles);
-            cycles += step;
-            owed -= step;
-            if (cycles >= nextFrameAt) {
-                nextFrameAt += kCyclesPerFrame;
-                ++frames;
-                TickPattern();
-                ApplyCodeTable(memory);
+            const RunResult result = machine.Run(std::min(owed, nextFrameAt - machine.Cycles()));
+            owed -= std::min(owed, result.cycles);
+            if (machine.Cycles() >= nextFrameAt) {
+                ApplyCodeTable(machine.Memory());
+                NextFrameFromNow();
             }
+            if (result.breakHit) {
+                firmware.OnBreak(result.breakAddress);
+                return;
+            }
+            if (result.cycles == 0) return;  // nothing ran: do not spin
         }
-    }
-
-    // Until the CPU runs a game, a small block of RAM changes every frame so
-    // reads show life.
-    void TickPattern() {
-        if (!options.gamePresent) return;
-        std::uint8_t* block = memory.Ram() + kPatternBase;
-        for (std::uint32_t i = 0; i < kPatternSize; ++i) ++block[i];
     }
 
     Clock& clock;
     ConsoleOptions options;
-    MemoryMap memory;
+    Machine machine;
     CartridgeFirmware firmware;
-    std::array<std::uint32_t, 32> registers{};
-    std::uint64_t cycles = 0;
     std::uint64_t nextFrameAt = kCyclesPerFrame;
-    std::uint64_t frames = 0;
     std::uint64_t cycleRemainder = 0;
     std::uint32_t syncMs = 0;
 };
@@ -131,32 +125,68 @@ std::uint16_t SimulatedConsole::PortBase() const {
 
 void SimulatedConsole::SetCaetla(bool caetla) {
     impl_->options.caetla = caetla;
-    impl_->memory.SetCaetlaSignature(caetla);
+    impl_->machine.Memory().SetCaetlaSignature(caetla);
 }
 
 void SimulatedConsole::SetGamePresent(bool present) {
     impl_->options.gamePresent = present;
+    if (present)
+        impl_->machine.InsertGame();
+    else
+        impl_->machine.RemoveGame();
     impl_->PowerOn();
 }
 
 bool SimulatedConsole::GamePresent() const {
-    return impl_->options.gamePresent;
+    return impl_->machine.HasGame();
 }
 
 void SimulatedConsole::Reset() {
+    impl_->machine.Reset();
     impl_->PowerOn();
 }
 
 void SimulatedConsole::RunFor(std::uint32_t ms) {
     impl_->RunMs(ms);
+    // The time this took on the host is not owed to the console as well.
+    impl_->syncMs = impl_->clock.nowMs();
+}
+
+void SimulatedConsole::Advance() {
+    if (impl_->firmware.GameRunning()) impl_->Advance();
 }
 
 bool SimulatedConsole::GameRunning() const {
     return impl_->firmware.GameRunning();
 }
 
+bool SimulatedConsole::LoadExe(std::span<const std::uint8_t> file, std::string& error) {
+    if (!impl_->machine.LoadExe(file, error)) return false;
+    impl_->options.gamePresent = true;
+    impl_->PowerOn();
+    return true;
+}
+
+void SimulatedConsole::LoadDemoGame() {
+    impl_->machine.LoadDemoGame();
+    impl_->PowerOn();
+}
+
+std::string SimulatedConsole::ScreenText() const {
+    return impl_->machine.ScreenText();
+}
+void SimulatedConsole::SetButtons(std::uint16_t pressed) {
+    impl_->machine.SetButtons(pressed);
+}
+std::uint16_t SimulatedConsole::Buttons() const {
+    return impl_->machine.Buttons();
+}
+
 MemoryMap& SimulatedConsole::Memory() {
-    return impl_->memory;
+    return impl_->machine.Memory();
+}
+Machine& SimulatedConsole::GetMachine() {
+    return impl_->machine;
 }
 
 }  // namespace tavik::sim

@@ -2,12 +2,16 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
+#include <string>
 
 #include "platform/clock.h"
 #include "platform/port_io.h"
 #include "sim/memory_map.h"
 
 namespace tavik::sim {
+
+class Machine;
 
 struct ConsoleOptions {
     std::uint16_t portBase = 0x310;
@@ -42,7 +46,23 @@ class SimulatedConsole final : public PortIo {
     // command loop (after a handshake, until Resume) or at a breakpoint hit.
     bool GameRunning() const;
 
+    // Catches up with the clock when the game runs (the console window's
+    // refresh touches the console this way).
+    void Advance();
+
+    // Starts a PS-X EXE in place of the demo game; a bad file is refused with
+    // a one-line reason and the console is left as it was.
+    bool LoadExe(std::span<const std::uint8_t> file, std::string& error);
+    void LoadDemoGame();
+
+    // The game's text screen (12 lines of 40 characters) and its controller.
+    std::string ScreenText() const;
+    void SetButtons(std::uint16_t pressed);
+    std::uint16_t Buttons() const;
+
     MemoryMap& Memory();
+    // The console itself, for tests and tools that look inside.
+    Machine& GetMachine();
 
   private:
     struct Impl;

@@ -76,7 +76,7 @@ TEST_F(FirmwareProtocol, OtherPortBasesFloatAndIgnoreWrites) {
 TEST_F(FirmwareProtocol, ReadMemoryServesEveryRegion) {
     std::memcpy(At(0x80001230), "\x11\x22\x33\x44\xF0\xF0\xF0\xF0", 8);
     std::memcpy(At(0x1F800010), "scratch", 7);
-    std::memcpy(console.Memory().Bios() + 0x100, "stub", 4);
+    const std::string bios(reinterpret_cast<const char*>(console.Memory().Bios()), 16);
     struct Case {
         const char* name;
         std::uint32_t address;
@@ -88,7 +88,7 @@ TEST_F(FirmwareProtocol, ReadMemoryServesEveryRegion) {
         {"k1 mirror", 0xA0001230, "\x11\x22\x33\x44"},
         {"scratch pad", 0x1F800010, "scratch"},
         {"cartridge ROM", 0x1F000041, "Caetla"},
-        {"BIOS", 0xBFC00100, "stub"},
+        {"BIOS", 0xBFC00000, bios},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -105,14 +105,15 @@ TEST_F(FirmwareProtocol, ReadPastTheEndOfMemoryGivesZerosAndCompletes) {
 }
 
 TEST_F(FirmwareProtocol, WriteMemoryLandsInRamAndScratchPadButNotInRom) {
+    const std::uint8_t biosByte = *At(0xBFC00000);
     Write(0x80012000, {1, 2, 3});
     Write(0x1F8003FE, {9, 8});
     Write(0x1F000041, {'X'});
-    Write(0xBFC00000, {0x55});
+    Write(0xBFC00000, {static_cast<std::uint8_t>(~biosByte)});
     EXPECT_EQ(std::memcmp(At(0x80012000), "\x01\x02\x03", 3), 0);
     EXPECT_EQ(std::memcmp(At(0x1F8003FE), "\x09\x08", 2), 0);
     EXPECT_EQ(*At(0x1F000041), 'C');
-    EXPECT_EQ(*At(0xBFC00000), 0x00);
+    EXPECT_EQ(*At(0xBFC00000), biosByte);
     EXPECT_EQ(Read(0xA0012000, 3), (std::vector<std::uint8_t>{1, 2, 3}));
 }
 
