@@ -9,9 +9,7 @@
 
 namespace tavik {
 
-namespace sim {
-class SimulatedConsole;
-}
+class LinkTarget;
 
 // The program-wide objects, built once in main (or by a test) and passed by
 // reference to every window. The platform services are borrowed; the
@@ -30,8 +28,9 @@ public:
     Clock& clock;
     CurrentDirectory& currentDirectory;
     CLink link;
-    // The simulated console when it is the target, for its window; else null.
-    sim::SimulatedConsole* simConsole = nullptr;
+    // The backends the link can be switched between; null in tests that
+    // hand the link a port of their own.
+    LinkTarget* target = nullptr;
 };
 
 }  // namespace tavik

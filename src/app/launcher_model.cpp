@@ -1,5 +1,6 @@
 #include "app/launcher_model.h"
 
+#include "app/link_target.h"
 #include "link/check_in_game.h"
 
 namespace tavik {
@@ -32,6 +33,8 @@ void LauncherModel::SaveSettings(Position window) {
     profile.writeInt(kSectionTvk, "Caetla", link.isCaetla);
     profile.writeInt(kSectionTvk, "DataMask", static_cast<int>(link.dataMask));
     profile.writeInt(kSectionTvk, "AdrsMask", static_cast<int>(link.execMask));
+    if (context_.target != nullptr)
+        profile.writeInt(kSectionTvk, kTargetKey, static_cast<int>(context_.target->kind()));
 }
 
 bool LauncherModel::PrepareMemoryEditor() {

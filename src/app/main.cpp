@@ -6,10 +6,11 @@
 
 #include "app/app_context.h"
 #include "app/gui/launcher_dlg.h"
-#include "app/gui/link_target.h"
 #include "app/gui/qt_shell.h"
+#include "app/link_target.h"
 #include "platform/current_directory.h"
 #include "platform/profile.h"
+#include "sim/gui/sim_console_window.h"
 
 int main(int argc, char** argv) {
     using namespace tavik;
@@ -24,15 +25,26 @@ int main(int argc, char** argv) {
     if (loaded.status == Profile::LoadStatus::Damaged)
         shell.messageBox(loaded.message, kMessageTitle, MessageButtons::Ok, MessageIcon::Exclamation);
 
+    const auto portBase = static_cast<std::uint16_t>(profile.getInt("TVK", "Port", kDefaultPortBase));
+    const auto kind = profile.getInt("TVK", kTargetKey, 0) == static_cast<int>(TargetKind::Ports)
+                          ? TargetKind::Ports
+                          : TargetKind::Simulated;
+    LinkTarget target(clock, portBase);
     std::string targetError;
-    gui::LinkTarget target(profile, clock, targetError);
-    if (!targetError.empty())
+    if (!target.Select(kind, portBase, targetError))
         shell.messageBox(targetError, kMessageTitle, MessageButtons::Ok, MessageIcon::Stop);
 
     AppContext context(profile, shell, clock, currentDirectory, target.port());
-    context.simConsole = target.simConsole();
+    context.target = &target;
     {
+        // The console's own screen and controller, beside the launcher.
+        sim::SimConsoleWindow simWindow(target.simConsole(), clock);
         gui::CLauncherDlg launcher(context);
+        if (kind == TargetKind::Simulated) {
+            launcher.show();
+            simWindow.move(launcher.frameGeometry().topRight() + QPoint(16, 0));
+            simWindow.show();
+        }
         launcher.exec();
     }
     std::string saveError;

@@ -7,6 +7,7 @@
 
 #include "app/gui/about_dlg.h"
 #include "app/gui/program_icon.h"
+#include "app/gui/settings_dlg.h"
 #include "app/gui/widget_ids.h"
 #include "memview/gui/memory_window.h"
 #include "platform/shell.h"
@@ -76,7 +77,11 @@ void CLauncherDlg::OnMemoryEditor() {
 
 void CLauncherDlg::OnCommSettings() {
     if (!model_.memEditClosed) return;
-    // The settings dialog arrives with its own window; nothing to change yet.
+    CSettingsDlg dialog(context_, CurrentCommSettings(context_), this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    std::string error;
+    if (!ApplyCommSettings(context_, dialog.settings(), error))
+        context_.shell.messageBox(error, kMessageTitle, MessageButtons::Ok, MessageIcon::Stop);
 }
 
 void CLauncherDlg::OnExitProgram() {

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QDialog>
+
+#include "app/app_context.h"
+#include "app/settings_model.h"
+
+class QButtonGroup;
+
+namespace tavik::gui {
+
+enum SettingsId : int {
+    IDC_PORT_300 = 1009,
+    IDC_PORT_310 = 1010,
+    IDC_PORT_320 = 1011,
+    IDC_PORT_330 = 1012,
+    IDC_AUTO_DETECT = 1017,
+    IDC_ACTION_REPLAY = 1042,
+    IDC_CAETLA = 1043,
+    IDC_TARGET_SIMULATED = 1100,
+    IDC_TARGET_PORTS = 1101,
+    IDC_SETTINGS_OK = 1,
+    IDC_SETTINGS_CANCEL = 2,
+};
+
+// "Change Settings": the link card's port base, the cart type and the target.
+class CSettingsDlg final : public QDialog {
+    Q_OBJECT
+public:
+    CSettingsDlg(AppContext& context, const CommSettings& initial, QWidget* parent = nullptr);
+
+    // The members: what OK hands back.
+    const CommSettings& settings() const { return settings_; }
+
+    void OnAutoDetect();
+
+public slots:
+    void accept() override;
+
+private:
+    void ShowMembers();
+
+    AppContext& context_;
+    CommSettings settings_;
+    QButtonGroup* ports_;
+    QButtonGroup* cartTypes_;
+    QButtonGroup* targets_;
+};
+
+}  // namespace tavik::gui

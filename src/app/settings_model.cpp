@@ -1,0 +1,45 @@
+#include "app/settings_model.h"
+
+#include "sim/simulated_console.h"
+
+namespace tavik {
+
+int PortIndexOf(std::uint16_t base) {
+    for (std::size_t i = 0; i < kPortBases.size(); ++i)
+        if (kPortBases[i] == base) return static_cast<int>(i);
+    return -1;
+}
+
+CommSettings CurrentCommSettings(const AppContext& context) {
+    CommSettings settings;
+    settings.portIndex = PortIndexOf(context.link.portBase);
+    settings.cartType = context.link.isCaetla ? 1 : 0;
+    if (context.target != nullptr) settings.target = context.target->kind();
+    return settings;
+}
+
+bool ApplyCommSettings(AppContext& context, const CommSettings& settings, std::string& error) {
+    CLink& link = context.link;
+    if (settings.portIndex >= 0 && settings.portIndex < static_cast<int>(kPortBases.size()))
+        link.portBase = kPortBases[static_cast<std::size_t>(settings.portIndex)];
+    if (settings.cartType >= 0) link.isCaetla = settings.cartType;
+    if (context.target == nullptr) return true;
+    // The simulated card sits wherever the user puts the link's port.
+    context.target->simConsole().SetPortBase(link.portBase);
+    const bool opened = context.target->Select(settings.target, link.portBase, error);
+    link.SetPortIo(context.target->port());
+    return opened;
+}
+
+int AutoDetectPort(CLink& link) {
+    const std::uint16_t remembered = link.portBase;
+    int found = -1;
+    for (std::size_t i = 0; i < kPortBases.size() && found < 0; ++i) {
+        link.portBase = kPortBases[i];
+        if (link.QueryStatus(true) != -1) found = static_cast<int>(i);
+    }
+    link.portBase = remembered;
+    return found;
+}
+
+}  // namespace tavik

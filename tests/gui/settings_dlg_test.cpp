@@ -1,0 +1,132 @@
+// The "Change Settings" dialog against the simulated console on the ports.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QTest>
+
+#include "app/gui/settings_dlg.h"
+#include "app/gui/widget_ids.h"
+#include "sim/simulated_console.h"
+#include "support/fake_shell.h"
+
+namespace tavik::gui {
+namespace {
+
+// Passes everything to the console and keeps the bytes the PC wrote to it.
+class RecordingPort final : public PortIo {
+public:
+    explicit RecordingPort(PortIo& inner) : inner_(inner) {}
+    std::uint8_t in(std::uint16_t port) override { return inner_.in(port); }
+    void out(std::uint16_t port, std::uint8_t value) override {
+        written.emplace_back(port, value);
+        inner_.out(port, value);
+    }
+    std::vector<std::pair<std::uint16_t, std::uint8_t>> written;
+
+private:
+    PortIo& inner_;
+};
+
+struct SettingsDialog : ::testing::Test {
+    // Ten milliseconds pass at every look at the clock, so the empty ports
+    // time out after a few hundred reads.
+    ManualClock clock{0, 10};
+    sim::SimulatedConsole console{clock, sim::ConsoleOptions{0x320, true, true}};
+    RecordingPort port{console};
+    test::FakeShell shell;
+    Profile profile{"/nonexistent/never-written.ini"};
+    class NoDirectory final : public CurrentDirectory {
+        std::string get() override { return {}; }
+        bool set(const std::string&) override { return false; }
+    } directory;
+    AppContext context{profile, shell, clock, directory, port};
+
+    QAbstractButton* Button(CSettingsDlg& dialog, int id) {
+        return dialog.findChild<QAbstractButton*>(IdName(id));
+    }
+};
+
+TEST_F(SettingsDialog, ShowsTheCurrentChoice) {
+    CSettingsDlg dialog(context, CommSettings{1, 0, TargetKind::Simulated});
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Change Settings"));
+    EXPECT_TRUE(Button(dialog, IDC_PORT_310)->isChecked());
+    EXPECT_TRUE(Button(dialog, IDC_ACTION_REPLAY)->isChecked());
+    EXPECT_TRUE(Button(dialog, IDC_TARGET_SIMULATED)->isChecked());
+    EXPECT_EQ(Button(dialog, IDC_PORT_320)->text(), QStringLiteral("Use IO Port 320H"));
+    EXPECT_EQ(Button(dialog, IDC_CAETLA)->text(), QStringLiteral("Caetla or Tavik+"));
+}
+
+TEST_F(SettingsDialog, AutoDetectFindsTheConsoleAfterTheEmptyPortsTimeOut) {
+    CSettingsDlg dialog(context, CommSettings{1, 0, TargetKind::Simulated});
+    dialog.show();
+    QTest::mouseClick(Button(dialog, IDC_CAETLA), Qt::LeftButton);  // changed, not yet stored
+    const std::uint32_t before = clock.peek();
+    QTest::mouseClick(Button(dialog, IDC_AUTO_DETECT), Qt::LeftButton);
+
+    EXPECT_TRUE(shell.boxes.empty());
+    EXPECT_TRUE(Button(dialog, IDC_PORT_320)->isChecked());
+    EXPECT_TRUE(Button(dialog, IDC_ACTION_REPLAY)->isChecked()) << "the cart type shows its opening value";
+    EXPECT_EQ(context.link.portBase, 0x310) << "detection alone never changes the port";
+    EXPECT_GT(clock.peek() - before, 6000u) << "two ports of three one-second attempts each";
+    EXPECT_EQ(shell.waitCursors, 1);
+    EXPECT_EQ(shell.waitDepth, 0);
+
+    // The console at the found port was left running: the last command was Resume.
+    ASSERT_GE(port.written.size(), 3u);
+    const auto last = port.written.end();
+    EXPECT_EQ(*(last - 3), std::make_pair(std::uint16_t{0x320}, std::uint8_t{0x69}));
+    EXPECT_EQ(*(last - 1), std::make_pair(std::uint16_t{0x320}, std::uint8_t{0x0D}));
+    EXPECT_TRUE(console.GameRunning());
+}
+
+TEST_F(SettingsDialog, AutoDetectThenCancelChangesNothing) {
+    CommSettings initial{1, 0, TargetKind::Simulated};
+    CSettingsDlg dialog(context, initial);
+    dialog.show();
+    QTest::mouseClick(Button(dialog, IDC_AUTO_DETECT), Qt::LeftButton);
+    QTest::mouseClick(Button(dialog, IDC_SETTINGS_CANCEL), Qt::LeftButton);
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_EQ(context.link.portBase, 0x310);
+}
+
+TEST_F(SettingsDialog, NothingFoundKeepsTheSelectionAndSaysSo) {
+    console.SetPortBase(0x340);  // on none of the four
+    CSettingsDlg dialog(context, CommSettings{1, 1, TargetKind::Simulated});
+    dialog.show();
+    QTest::mouseClick(Button(dialog, IDC_AUTO_DETECT), Qt::LeftButton);
+    ASSERT_EQ(shell.boxes.size(), 1u);
+    EXPECT_EQ(shell.boxes[0].text, "IO Port Error-reset PSX!");
+    EXPECT_EQ(shell.boxes[0].title, "Tavik");
+    EXPECT_TRUE(Button(dialog, IDC_PORT_310)->isChecked());
+    EXPECT_EQ(context.link.portBase, 0x310);
+}
+
+TEST_F(SettingsDialog, OkHandsBackTheChoiceAndApplyingItMovesTheLink) {
+    struct Case {
+        const char* what;
+        std::uint16_t startBase;
+        int clickPort;  // 0 = none
+        std::uint16_t expectedBase;
+    };
+    const Case cases[] = {
+        {"a port chosen", 0x310, IDC_PORT_330, 0x330},
+        {"no port radio (hand-edited base) keeps the base", 0x318, 0, 0x318},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        context.link.portBase = c.startBase;
+        CSettingsDlg dialog(context, CurrentCommSettings(context));
+        dialog.show();
+        if (c.clickPort != 0) QTest::mouseClick(Button(dialog, c.clickPort), Qt::LeftButton);
+        QTest::mouseClick(Button(dialog, IDC_CAETLA), Qt::LeftButton);
+        QTest::mouseClick(Button(dialog, IDC_SETTINGS_OK), Qt::LeftButton);
+        ASSERT_EQ(dialog.result(), QDialog::Accepted);
+        std::string error;
+        EXPECT_TRUE(ApplyCommSettings(context, dialog.settings(), error));
+        EXPECT_EQ(context.link.portBase, c.expectedBase);
+        EXPECT_EQ(context.link.isCaetla, 1);
+    }
+}
+
+}  // namespace
+}  // namespace tavik::gui
