@@ -57,7 +57,8 @@ const std::vector<std::string>& Listing() {
 
 void LinesPerSecond(benchmark::State& state, std::size_t lines) {
     state.counters["lines/s"] =
-        benchmark::Counter(static_cast<double>(lines) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+        benchmark::Counter(static_cast<double>(lines) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate);
 }
 
 void BM_Decode(benchmark::State& state) {
@@ -100,7 +101,8 @@ BENCHMARK(BM_DecodeAllOptions)->Unit(benchmark::kMillisecond);
 void BM_Capstone(benchmark::State& state) {
     const auto& image = Image();
     csh handle;
-    if (cs_open(CS_ARCH_MIPS, static_cast<cs_mode>(CS_MODE_MIPS32 | CS_MODE_LITTLE_ENDIAN), &handle) != CS_ERR_OK) {
+    if (cs_open(CS_ARCH_MIPS, static_cast<cs_mode>(CS_MODE_MIPS32 | CS_MODE_LITTLE_ENDIAN),
+                &handle) != CS_ERR_OK) {
         state.SkipWithError("cs_open failed");
         return;
     }
@@ -137,7 +139,7 @@ BENCHMARK(BM_Assemble)->Unit(benchmark::kMillisecond);
 
 // Prints the benchmarks as usual, then the Decode to Capstone ratio.
 class RatioReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             const auto it = run.counters.find("lines/s");
@@ -160,7 +162,7 @@ public:
         if (assemble != rates_.end()) std::printf("Assemble: %.0f lines/s\n", assemble->second);
     }
 
-private:
+  private:
     std::map<std::string, double> rates_;
 };
 

@@ -21,9 +21,11 @@ struct Found {
 };
 
 template <std::size_t N>
-std::optional<Found> FindIn(const std::array<OpEntry, N>& table, TableKind kind, std::string_view mnemonic) {
+std::optional<Found> FindIn(const std::array<OpEntry, N>& table, TableKind kind,
+                            std::string_view mnemonic) {
     for (std::size_t i = 0; i < N; ++i)
-        if (table[i].mnemonic == mnemonic) return Found{&table[i], kind, static_cast<std::uint32_t>(i)};
+        if (table[i].mnemonic == mnemonic)
+            return Found{&table[i], kind, static_cast<std::uint32_t>(i)};
     return std::nullopt;
 }
 
@@ -35,13 +37,19 @@ std::optional<Found> FindMnemonic(std::string_view mnemonic) {
     return FindIn(kPseudoTable, TableKind::Pseudo, mnemonic);
 }
 
-constexpr std::uint32_t Rs(std::uint32_t r) { return r << 21; }
-constexpr std::uint32_t Rt(std::uint32_t r) { return r << 16; }
-constexpr std::uint32_t Rd(std::uint32_t r) { return r << 11; }
+constexpr std::uint32_t Rs(std::uint32_t r) {
+    return r << 21;
+}
+constexpr std::uint32_t Rt(std::uint32_t r) {
+    return r << 16;
+}
+constexpr std::uint32_t Rd(std::uint32_t r) {
+    return r << 11;
+}
 
 // Reads the operand tokens in order; any failure makes the whole line fail.
 class OperandReader {
-public:
+  public:
     OperandReader(std::span<const std::string_view> operands, std::uint32_t address)
         : operands_(operands), address_(address) {}
 
@@ -51,8 +59,10 @@ public:
     std::uint32_t JumpIndex() { return Take(ParseJumpIndex(Next(), address_)); }
     bool ok() const { return ok_; }
 
-private:
-    std::string_view Next() { return next_ < operands_.size() ? operands_[next_++] : std::string_view{}; }
+  private:
+    std::string_view Next() {
+        return next_ < operands_.size() ? operands_[next_++] : std::string_view{};
+    }
     std::uint32_t Take(std::optional<std::uint32_t> value) {
         if (!value) ok_ = false;
         return value.value_or(0);
@@ -71,14 +81,16 @@ int OperandCount(OpForm form, std::size_t given) {
         case OpForm::JumpRegister:
         case OpForm::Break:
         case OpForm::MoveFromHiLo:
-        case OpForm::MoveToHiLo: return 1;
+        case OpForm::MoveToHiLo:
+            return 1;
         case OpForm::BranchZero:
         case OpForm::BranchZeroLink:
         case OpForm::LoadUpper:
         case OpForm::MultiplyDivide:
         case OpForm::LoadImmediate:
         case OpForm::Move:
-        case OpForm::Negate: return 2;
+        case OpForm::Negate:
+            return 2;
         case OpForm::BranchCompare:
         case OpForm::AddImmediate:
         case OpForm::CompareImmediate:
@@ -88,10 +100,14 @@ int OperandCount(OpForm form, std::size_t given) {
         case OpForm::ShiftImmediate:
         case OpForm::ShiftVariable:
         case OpForm::ThreeRegister:
-        case OpForm::CompareRegister: return 3;
-        case OpForm::JumpLinkRegister: return given == 1 ? 1 : 2;
-        case OpForm::Syscall: return -1;
-        default: return -2;  // not assemblable: coprocessor forms and holes
+        case OpForm::CompareRegister:
+            return 3;
+        case OpForm::JumpLinkRegister:
+            return given == 1 ? 1 : 2;
+        case OpForm::Syscall:
+            return -1;
+        default:
+            return -2;  // not assemblable: coprocessor forms and holes
     }
 }
 
@@ -104,7 +120,8 @@ std::optional<std::uint32_t> EncodeLoadImmediate(std::uint32_t rt, std::uint32_t
     return std::nullopt;
 }
 
-std::uint32_t Encode(const Found& found, std::span<const std::string_view> operands, std::uint32_t address) {
+std::uint32_t Encode(const Found& found, std::span<const std::string_view> operands,
+                     std::uint32_t address) {
     const OpForm form = found.entry->form;
     const int wanted = OperandCount(form, operands.size());
     if (wanted == -2 || (wanted >= 0 && static_cast<std::size_t>(wanted) != operands.size()))
@@ -112,15 +129,24 @@ std::uint32_t Encode(const Found& found, std::span<const std::string_view> opera
 
     std::uint32_t word = 0;
     switch (found.table) {
-        case TableKind::Primary: word = found.index << 26; break;
-        case TableKind::Special: word = found.index; break;
-        case TableKind::Regimm: word = 1u << 26 | Rt(found.index); break;
-        case TableKind::Pseudo: break;
+        case TableKind::Primary:
+            word = found.index << 26;
+            break;
+        case TableKind::Special:
+            word = found.index;
+            break;
+        case TableKind::Regimm:
+            word = 1u << 26 | Rt(found.index);
+            break;
+        case TableKind::Pseudo:
+            break;
     }
 
     OperandReader in(operands, address);
     switch (form) {
-        case OpForm::Jump: word |= in.JumpIndex(); break;
+        case OpForm::Jump:
+            word |= in.JumpIndex();
+            break;
         case OpForm::BranchCompare: {
             const std::uint32_t rs = in.Register();
             const std::uint32_t rt = in.Register();
@@ -165,16 +191,25 @@ std::uint32_t Encode(const Found& found, std::span<const std::string_view> opera
             word |= Rs(in.Register()) | Rt(rt) | Rd(rd);
             break;
         }
-        case OpForm::JumpRegister: word |= Rs(in.Register()); break;
+        case OpForm::JumpRegister:
+            word |= Rs(in.Register());
+            break;
         case OpForm::JumpLinkRegister: {
             const std::uint32_t rd = operands.size() == 2 ? in.Register() : kRegisterRa;
             word |= Rs(in.Register()) | Rd(rd);
             break;
         }
-        case OpForm::Syscall: break;
-        case OpForm::Break: word |= in.Number(0x100000) << 6; break;
-        case OpForm::MoveFromHiLo: word |= Rd(in.Register()); break;
-        case OpForm::MoveToHiLo: word |= Rs(in.Register()); break;
+        case OpForm::Syscall:
+            break;
+        case OpForm::Break:
+            word |= in.Number(0x100000) << 6;
+            break;
+        case OpForm::MoveFromHiLo:
+            word |= Rd(in.Register());
+            break;
+        case OpForm::MoveToHiLo:
+            word |= Rs(in.Register());
+            break;
         case OpForm::MultiplyDivide: {
             const std::uint32_t rs = in.Register();
             word |= Rs(rs) | Rt(in.Register());
@@ -203,20 +238,25 @@ std::uint32_t Encode(const Found& found, std::span<const std::string_view> opera
             word = Rt(in.Register()) | Rd(rd) | kFunctionSubu;
             break;
         }
-        default: return CAssembler::kFailed;
+        default:
+            return CAssembler::kFailed;
     }
     return in.ok() ? word : CAssembler::kFailed;
 }
 
-bool IsBlank(char c) { return c == ' ' || c == ',' || c == '(' || c == ')' || c == '\t'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == ',' || c == '(' || c == ')' || c == '\t';
+}
 
 }  // namespace
 
 void CAssembler::Tokenize(std::string_view text) {
     source_.assign(text);
     for (char& c : source_) {
-        if (IsBlank(c)) c = ' ';
-        else if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (IsBlank(c))
+            c = ' ';
+        else if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
     }
     tokenCount_ = 0;
     const std::string_view all(source_);
@@ -237,7 +277,8 @@ std::uint32_t CAssembler::Assemble(std::string_view text) {
     if (tokenCount_ == 1 && tokens_[0] == "nop") return 0;
     const auto found = FindMnemonic(tokens_[0]);
     if (!found) return kFailed;
-    return Encode(*found, std::span<const std::string_view>(tokens_.data() + 1, tokenCount_ - 1), address);
+    return Encode(*found, std::span<const std::string_view>(tokens_.data() + 1, tokenCount_ - 1),
+                  address);
 }
 
 }  // namespace tavik

@@ -12,7 +12,7 @@ namespace tavik {
 // into an instruction word. Branch offsets are relative to `address`, which
 // the caller sets to where the instruction will stand.
 class CAssembler {
-public:
+  public:
     static constexpr std::uint32_t kFailed = 0xFFFFFFFF;  // no instruction encodes to this
     static constexpr std::size_t kMaxTokens = 10;
 
@@ -21,7 +21,7 @@ public:
 
     std::uint32_t address = 0x80010000;
 
-private:
+  private:
     void Tokenize(std::string_view text);
 
     std::string source_;  // lower-cased, separators blanked; the tokens point into it

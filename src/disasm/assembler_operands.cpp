@@ -18,9 +18,12 @@ std::optional<std::uint32_t> ParseNumber(std::string_view token, std::uint64_t l
     std::uint64_t value = 0;
     for (const char c : token) {
         std::uint64_t digit;
-        if (c >= '0' && c <= '9') digit = static_cast<std::uint64_t>(c - '0');
-        else if (hex && c >= 'a' && c <= 'f') digit = static_cast<std::uint64_t>(c - 'a' + 10);
-        else return std::nullopt;
+        if (c >= '0' && c <= '9')
+            digit = static_cast<std::uint64_t>(c - '0');
+        else if (hex && c >= 'a' && c <= 'f')
+            digit = static_cast<std::uint64_t>(c - 'a' + 10);
+        else
+            return std::nullopt;
         value = value * base + digit;
         // Stop before the value wraps: a long number must fail, not alias a small one.
         if (value >= kValue32Limit) return std::nullopt;

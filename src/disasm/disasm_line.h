@@ -15,7 +15,7 @@ enum class InstructionCategory : int {
     Jump = 5,            // j, jal, jr, jalr
     Special = 6,         // nop, syscall, break
     Coprocessor = 7,
-    Other = 8,           // undefined encodings
+    Other = 8,  // undefined encodings
 };
 
 inline constexpr std::uint32_t kNoTargetAddress = 0xFFFFFFFF;
@@ -29,7 +29,7 @@ struct DisasmLine {
     std::string operands;
     std::string comment;  // starts "// " when filled
     InstructionCategory category = InstructionCategory::Other;
-    int storeWidth = -1;  // 0 byte, 1 half word, 2 word; stores only
+    int storeWidth = -1;                      // 0 byte, 1 half word, 2 word; stores only
     std::uint32_t target = kNoTargetAddress;  // branch/jump target, load/store address, li value
     std::uint32_t stepInto = 0;               // where execution goes next
     std::uint32_t stepOver = 0;               // where stepping over stops

@@ -14,6 +14,8 @@ inline void Append(std::string& out, const Parts&... parts) {
     (out.append(std::string_view(parts)), ...);
 }
 
-inline std::string_view Reg(int number) { return kRegisterNames[static_cast<std::size_t>(number & 31)]; }
+inline std::string_view Reg(int number) {
+    return kRegisterNames[static_cast<std::size_t>(number & 31)];
+}
 
 }  // namespace tavik::disasm_text

@@ -75,15 +75,21 @@ void CDisassembler::Decode(DisasmLine& line, std::uint32_t address, std::uint32_
 void CDisassembler::DecodePrimary(DisasmLine& line, const Fields& f, const OpEntry& entry) {
     line.mnemonic.assign(entry.mnemonic);
     switch (entry.form) {
-        case OpForm::Special: return DecodeSpecial(line, f);
-        case OpForm::Regimm: return DecodeRegimm(line, f);
-        case OpForm::Coprocessor: return DecodeCoprocessor(line, f);
-        case OpForm::Jump: return DecodeJump(line, f, entry.mnemonic == "jal");
+        case OpForm::Special:
+            return DecodeSpecial(line, f);
+        case OpForm::Regimm:
+            return DecodeRegimm(line, f);
+        case OpForm::Coprocessor:
+            return DecodeCoprocessor(line, f);
+        case OpForm::Jump:
+            return DecodeJump(line, f, entry.mnemonic == "jal");
         case OpForm::BranchCompare:
-        case OpForm::BranchZero: return DecodeBranch(line, f, entry);
+        case OpForm::BranchZero:
+            return DecodeBranch(line, f, entry);
         case OpForm::AddImmediate:
         case OpForm::CompareImmediate:
-        case OpForm::LogicImmediate: return DecodeImmediate(line, f, entry);
+        case OpForm::LogicImmediate:
+            return DecodeImmediate(line, f, entry);
         case OpForm::LoadUpper:
             line.category = InstructionCategory::LoadStore;
             Append(line.operands, Reg(f.rt), ",#$");
@@ -98,8 +104,10 @@ void CDisassembler::DecodePrimary(DisasmLine& line, const Fields& f, const OpEnt
             luiUpper_ = f.imm << 16;
             return;
         case OpForm::Load:
-        case OpForm::Store: return DecodeLoadStore(line, f, entry);
-        default: return;  // undefined opcode
+        case OpForm::Store:
+            return DecodeLoadStore(line, f, entry);
+        default:
+            return;  // undefined opcode
     }
 }
 
@@ -142,13 +150,20 @@ void CDisassembler::DecodeJump(DisasmLine& line, const Fields& f, bool isCall) {
 bool CDisassembler::BranchTaken(BranchCondition condition, int rs, int rt) const {
     const std::int32_t s = RegisterValue(rs);
     switch (condition) {
-        case BranchCondition::Equal: return s == RegisterValue(rt);
-        case BranchCondition::NotEqual: return s != RegisterValue(rt);
-        case BranchCondition::LessEqualZero: return s <= 0;
-        case BranchCondition::GreaterZero: return s > 0;
-        case BranchCondition::LessZero: return s < 0;
-        case BranchCondition::GreaterEqualZero: return s >= 0;
-        case BranchCondition::None: break;
+        case BranchCondition::Equal:
+            return s == RegisterValue(rt);
+        case BranchCondition::NotEqual:
+            return s != RegisterValue(rt);
+        case BranchCondition::LessEqualZero:
+            return s <= 0;
+        case BranchCondition::GreaterZero:
+            return s > 0;
+        case BranchCondition::LessZero:
+            return s < 0;
+        case BranchCondition::GreaterEqualZero:
+            return s >= 0;
+        case BranchCondition::None:
+            break;
     }
     return false;
 }
@@ -160,7 +175,8 @@ void CDisassembler::DecodeBranch(DisasmLine& line, const Fields& f, const OpEntr
     const bool twoRegisters = entry.form == OpForm::BranchCompare;
 
     line.target = target;
-    line.category = backward ? InstructionCategory::BranchBackward : InstructionCategory::BranchForward;
+    line.category =
+        backward ? InstructionCategory::BranchBackward : InstructionCategory::BranchForward;
     line.stepInto = BranchTaken(entry.condition, f.rs, f.rt) ? target : f.address + 8;
     // Stepping over a backward branch leaves the loop.
     line.stepOver = backward ? f.address + 8 : line.stepInto;
@@ -230,7 +246,8 @@ void CDisassembler::DecodeBranch(DisasmLine& line, const Fields& f, const OpEntr
             Append(c, "// if(", Reg(f.rs), label ? ">=0 ) goto " : ">=0) goto ");
             appendTarget("0x");
             return;
-        case BranchCondition::None: return;
+        case BranchCondition::None:
+            return;
     }
 }
 
@@ -299,7 +316,8 @@ void CDisassembler::DecodeLoadStore(DisasmLine& line, const Fields& f, const OpE
         if (auto upper = PairedUpper(f.rs)) address = *upper + static_cast<std::uint32_t>(f.simm);
     }
     if (!address && Option(DisasmOption::GpRelative) && f.rs == kRegisterGp)
-        address = static_cast<std::uint32_t>(RegisterValue(kRegisterGp)) + static_cast<std::uint32_t>(f.simm);
+        address = static_cast<std::uint32_t>(RegisterValue(kRegisterGp)) +
+                  static_cast<std::uint32_t>(f.simm);
 
     Append(line.operands, Reg(f.rt), ",");
     if (address) {

@@ -29,7 +29,7 @@ inline constexpr int kDisasmOptionCount = 6;
 // The pending-lui state carries from one Decode to the next, so consecutive
 // words decoded in address order pair a lui with the instruction after it.
 class CDisassembler {
-public:
+  public:
     // Register words in the cartridge's block order (the link's regs array).
     void LoadRegisters(const std::array<std::uint32_t, 32>& blockOrder);
     // For decoding that starts in the middle of code: arms the lui pairing
@@ -41,14 +41,16 @@ public:
 
     void SetLabels(const LabelLookup* labels) { labels_ = labels; }
     bool Option(DisasmOption option) const { return options_[static_cast<std::size_t>(option)]; }
-    void SetOption(DisasmOption option, bool on) { options_[static_cast<std::size_t>(option)] = on; }
+    void SetOption(DisasmOption option, bool on) {
+        options_[static_cast<std::size_t>(option)] = on;
+    }
     bool CommentOn() const { return comment_; }
     void SetComment(bool on) { comment_ = on; }
     std::int32_t RegisterValue(int mipsNumber) const {
         return registers_[static_cast<std::size_t>(mipsNumber & 31)];
     }
 
-private:
+  private:
     // The fields of the word being decoded.
     struct Fields {
         std::uint32_t address;

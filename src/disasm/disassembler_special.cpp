@@ -1,6 +1,6 @@
 // Decoding of the SPECIAL functions, the REGIMM branches and the coprocessor forms.
-#include "disasm/disassembler.h"
 #include "disasm/disasm_text.h"
+#include "disasm/disassembler.h"
 
 namespace tavik {
 
@@ -33,7 +33,9 @@ void CDisassembler::DecodeSpecial(DisasmLine& line, const Fields& f) {
         case OpForm::ShiftVariable:
             line.category = InstructionCategory::Arithmetic;
             Append(o, Reg(f.rd), ",", Reg(f.rt), ",", Reg(f.rs));
-            if (comment) Append(c, "// ", Reg(f.rd), " = ", shiftPrefix, Reg(f.rt), " ", shiftOp, " ", Reg(f.rs));
+            if (comment)
+                Append(c, "// ", Reg(f.rd), " = ", shiftPrefix, Reg(f.rt), " ", shiftOp, " ",
+                       Reg(f.rs));
             return;
         case OpForm::JumpRegister:
             line.category = InstructionCategory::Jump;
@@ -41,14 +43,18 @@ void CDisassembler::DecodeSpecial(DisasmLine& line, const Fields& f) {
             line.stepInto = line.stepOver = static_cast<std::uint32_t>(RegisterValue(f.rs));
             line.isReturn = f.rs == kRegisterRa;
             if (comment) {
-                if (f.rs == kRegisterRa) c.append("// return");
-                else Append(c, "// goto ", Reg(f.rs));
+                if (f.rs == kRegisterRa)
+                    c.append("// return");
+                else
+                    Append(c, "// goto ", Reg(f.rs));
             }
             return;
         case OpForm::JumpLinkRegister:
             line.category = InstructionCategory::Jump;
-            if (f.rd == kRegisterRa) o.append(Reg(f.rs));
-            else Append(o, Reg(f.rd), ",", Reg(f.rs));
+            if (f.rd == kRegisterRa)
+                o.append(Reg(f.rs));
+            else
+                Append(o, Reg(f.rd), ",", Reg(f.rs));
             line.stepInto = static_cast<std::uint32_t>(RegisterValue(f.rs));
             line.stepOver = line.returnAddress = f.address + 8;
             if (comment) Append(c, "// ", Reg(f.rs), "()");
@@ -75,23 +81,30 @@ void CDisassembler::DecodeSpecial(DisasmLine& line, const Fields& f) {
             line.category = InstructionCategory::Arithmetic;
             Append(o, Reg(f.rs), ",", Reg(f.rt));
             if (!comment) return;
-            if (entry.op == "*") Append(c, "// HILO = ", Reg(f.rs), " * ", Reg(f.rt));
-            else Append(c, "// LO = ", Reg(f.rs), " / ", Reg(f.rt), " ; HI = ", Reg(f.rs), " % ", Reg(f.rt));
+            if (entry.op == "*")
+                Append(c, "// HILO = ", Reg(f.rs), " * ", Reg(f.rt));
+            else
+                Append(c, "// LO = ", Reg(f.rs), " / ", Reg(f.rt), " ; HI = ", Reg(f.rs), " % ",
+                       Reg(f.rt));
             return;
-        case OpForm::ThreeRegister: return DecodeThreeRegister(line, f, entry);
+        case OpForm::ThreeRegister:
+            return DecodeThreeRegister(line, f, entry);
         case OpForm::CompareRegister:
             line.category = InstructionCategory::Arithmetic;
             Append(o, Reg(f.rd), ",", Reg(f.rs), ",", Reg(f.rt));
-            if (comment) Append(c, "// ", Reg(f.rd), " = (", Reg(f.rs), " < ", Reg(f.rt), ")? 1: 0");
+            if (comment)
+                Append(c, "// ", Reg(f.rd), " = (", Reg(f.rs), " < ", Reg(f.rt), ")? 1: 0");
             return;
-        default: return;  // undefined function
+        default:
+            return;  // undefined function
     }
 }
 
 void CDisassembler::DecodeThreeRegister(DisasmLine& line, const Fields& f, const OpEntry& entry) {
     std::string& o = line.operands;
     std::string& c = line.comment;
-    if (entry.rewrite == OpRewrite::Move && Option(DisasmOption::Move) && (f.rs == 0 || f.rt == 0)) {
+    if (entry.rewrite == OpRewrite::Move && Option(DisasmOption::Move) &&
+        (f.rs == 0 || f.rt == 0)) {
         const int source = f.rs == 0 ? f.rt : f.rs;
         line.mnemonic = "mov";
         line.category = InstructionCategory::LoadStore;
@@ -144,7 +157,9 @@ void CDisassembler::DecodeCoprocessor(DisasmLine& line, const Fields& f) {
             line.operands.push_back('$');
             AppendHex(line.operands, f.word & 0x01FFFFFF, 8);
             return;
-        default: line.mnemonic.clear(); return;
+        default:
+            line.mnemonic.clear();
+            return;
     }
 }
 

@@ -10,7 +10,7 @@ namespace tavik {
 // of the label table whose address matches exactly. The view stays valid until
 // the table changes.
 class LabelLookup {
-public:
+  public:
     virtual ~LabelLookup() = default;
     virtual std::optional<std::string_view> FindLabelText(std::uint32_t address) const = 0;
 };

@@ -11,8 +11,9 @@ namespace tavik::tool {
 // Line n stands at ADDR + 4n, so a listing assembles as one piece of code.
 int RunAsm(ToolEnv& env, ToolArgs args) {
     const auto commands = Commands();
-    const ToolCommand& self = *std::find_if(commands.begin(), commands.end(),
-                                            [](const ToolCommand& c) { return std::string_view(c.name) == "asm"; });
+    const ToolCommand& self =
+        *std::find_if(commands.begin(), commands.end(),
+                      [](const ToolCommand& c) { return std::string_view(c.name) == "asm"; });
     CAssembler assembler;
     std::size_t first = 0;
     if (!args.empty() && args[0] == "--base") {

@@ -35,7 +35,8 @@ bool ReadWords(ToolEnv& env, const std::string& path, std::vector<std::uint32_t>
         env.err << "tavik-tool: cannot open " << path << "\n";
         return false;
     }
-    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)),
+                                           std::istreambuf_iterator<char>());
     for (std::size_t i = 0; i + 4 <= bytes.size(); i += 4)
         words.push_back(std::uint32_t{bytes[i]} | std::uint32_t{bytes[i + 1]} << 8 |
                         std::uint32_t{bytes[i + 2]} << 16 | std::uint32_t{bytes[i + 3]} << 24);
@@ -52,10 +53,11 @@ std::string Hex8(std::uint32_t value) {
 }
 
 void PrintLine(std::ostream& out, const DisasmLine& line) {
-    out << line.addressText << '\t' << line.wordText << '\t' << line.mnemonic << '\t' << line.operands << '\t'
-        << line.comment << '\t' << static_cast<int>(line.category) << '\t' << Hex8(line.target) << '\t'
-        << Hex8(line.stepInto) << '\t' << Hex8(line.stepOver) << '\t' << Hex8(line.returnAddress) << '\t'
-        << (line.isReturn ? 1 : 0) << '\t' << line.storeWidth << '\n';
+    out << line.addressText << '\t' << line.wordText << '\t' << line.mnemonic << '\t'
+        << line.operands << '\t' << line.comment << '\t' << static_cast<int>(line.category) << '\t'
+        << Hex8(line.target) << '\t' << Hex8(line.stepInto) << '\t' << Hex8(line.stepOver) << '\t'
+        << Hex8(line.returnAddress) << '\t' << (line.isReturn ? 1 : 0) << '\t' << line.storeWidth
+        << '\n';
 }
 
 }  // namespace
@@ -81,7 +83,8 @@ int RunDisasm(ToolEnv& env, ToolArgs args) {
             int option = -1;
             if (hasValue) {
                 const std::string& value = args[++i];
-                const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), option);
+                const auto [end, ec] =
+                    std::from_chars(value.data(), value.data() + value.size(), option);
                 if (ec != std::errc{} || end != value.data() + value.size()) option = -1;
             }
             if (option < 0 || option >= kDisasmOptionCount)
@@ -93,8 +96,10 @@ int RunDisasm(ToolEnv& env, ToolArgs args) {
             const std::string value = hasValue ? args[++i] : "";
             const std::size_t equals = value.find('=');
             const auto number = FindRegisterNumber(std::string_view(value).substr(0, equals));
-            const auto word = equals == std::string::npos ? std::nullopt : ParseHex(value.substr(equals + 1));
-            if (!number || !word) return UsageError(env, Self(), "--reg needs NAME=HEX, for example sp=801FFF00");
+            const auto word =
+                equals == std::string::npos ? std::nullopt : ParseHex(value.substr(equals + 1));
+            if (!number || !word)
+                return UsageError(env, Self(), "--reg needs NAME=HEX, for example sp=801FFF00");
             request.registers[kMipsToBlockIndex[static_cast<std::size_t>(*number)]] = *word;
         } else if (arg.rfind("--", 0) == 0 || !request.file.empty()) {
             return UsageError(env, Self(), "unexpected argument " + arg);
@@ -104,7 +109,8 @@ int RunDisasm(ToolEnv& env, ToolArgs args) {
     }
     if (wordsGiven == !request.file.empty())
         return UsageError(env, Self(), "give either a FILE or --words with at least one word");
-    if (wordsGiven && request.words.empty()) return UsageError(env, Self(), "--words needs at least one word");
+    if (wordsGiven && request.words.empty())
+        return UsageError(env, Self(), "--words needs at least one word");
     if (!request.file.empty() && !ReadWords(env, request.file, request.words)) return kExitFailed;
 
     disassembler.LoadRegisters(request.registers);

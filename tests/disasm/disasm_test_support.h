@@ -22,7 +22,9 @@ constexpr unsigned Opts(std::initializer_list<int> options) {
     for (const int option : options) bits |= 1u << option;
     return bits;
 }
-constexpr unsigned Opts(int option) { return 1u << option; }
+constexpr unsigned Opts(int option) {
+    return 1u << option;
+}
 
 inline void ApplyOptions(CDisassembler& disassembler, unsigned bits) {
     for (int option = 0; option < kDisasmOptionCount; ++option)
@@ -31,21 +33,23 @@ inline void ApplyOptions(CDisassembler& disassembler, unsigned bits) {
 }
 
 // Puts a value where the cartridge's register block keeps the named register.
-inline void SetBlockRegister(std::array<std::uint32_t, 32>& block, std::string_view name, std::uint32_t value) {
+inline void SetBlockRegister(std::array<std::uint32_t, 32>& block, std::string_view name,
+                             std::uint32_t value) {
     for (std::size_t i = 0; i < block.size(); ++i)
         if (kBlockRegisterNames[i] == name) block[i] = value;
 }
 
 class FakeLabels : public LabelLookup {
-public:
-    FakeLabels(std::initializer_list<std::pair<const std::uint32_t, std::string>> labels) : labels_(labels) {}
+  public:
+    FakeLabels(std::initializer_list<std::pair<const std::uint32_t, std::string>> labels)
+        : labels_(labels) {}
     std::optional<std::string_view> FindLabelText(std::uint32_t address) const override {
         const auto it = labels_.find(address);
         if (it == labels_.end()) return std::nullopt;
         return it->second;
     }
 
-private:
+  private:
     std::map<std::uint32_t, std::string> labels_;
 };
 

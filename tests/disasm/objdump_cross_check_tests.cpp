@@ -72,8 +72,10 @@ Decoded FromOurs(const DisasmLine& line) {
             continue;
         }
         if (token.starts_with("#")) token.erase(0, 1);
-        if (token.starts_with("$")) d.values.push_back(ParseInt(std::string_view(token).substr(1), 16));
-        else d.values.push_back(ParseInt(token, 10));
+        if (token.starts_with("$"))
+            d.values.push_back(ParseInt(std::string_view(token).substr(1), 16));
+        else
+            d.values.push_back(ParseInt(token, 10));
     }
     if (line.mnemonic == "break") d.values = {d.values.at(0) >> 10, d.values.at(0) & 0x3FF};
     return d;
@@ -85,17 +87,25 @@ Decoded FromObjdump(const ObjdumpLine& line, const Decoded& ours) {
     for (const std::string& token : SplitOperands(line.operands)) {
         const std::string_view t(token);
         // The FPU control registers keep their names whatever the options.
-        if (t == "c1_fir") d.values.push_back(0);
-        else if (t == "c1_fcsr") d.values.push_back(31);
-        else if (t.starts_with("$f")) d.values.push_back(ParseInt(t.substr(2), 10));
-        else if (t.starts_with("$")) d.values.push_back(ParseInt(t.substr(1), 10));
-        else if (t.starts_with("0x")) d.values.push_back(ParseInt(t.substr(2), 16));
-        else if (t.starts_with("-0x")) d.values.push_back(-ParseInt(t.substr(3), 16));
-        else d.values.push_back(ParseInt(t, 10));
+        if (t == "c1_fir")
+            d.values.push_back(0);
+        else if (t == "c1_fcsr")
+            d.values.push_back(31);
+        else if (t.starts_with("$f"))
+            d.values.push_back(ParseInt(t.substr(2), 10));
+        else if (t.starts_with("$"))
+            d.values.push_back(ParseInt(t.substr(1), 10));
+        else if (t.starts_with("0x"))
+            d.values.push_back(ParseInt(t.substr(2), 16));
+        else if (t.starts_with("-0x"))
+            d.values.push_back(-ParseInt(t.substr(3), 16));
+        else
+            d.values.push_back(ParseInt(t, 10));
     }
     // objdump writes the hardware divide with a $0 destination, and sub/subu
     // from $0 as neg/negu even without aliases.
-    if ((d.mnemonic == "div" || d.mnemonic == "divu") && d.values.size() == 3) d.values.erase(d.values.begin());
+    if ((d.mnemonic == "div" || d.mnemonic == "divu") && d.values.size() == 3)
+        d.values.erase(d.values.begin());
     if ((d.mnemonic == "neg" || d.mnemonic == "negu") && d.values.size() == 2) {
         d.mnemonic = d.mnemonic == "neg" ? "sub" : "subu";
         d.values.insert(d.values.begin() + 1, 0);
@@ -104,13 +114,16 @@ Decoded FromObjdump(const ObjdumpLine& line, const Decoded& ours) {
     // Immediates: objdump prints some signed; compare them as the 16-bit field.
     if (ours.values.size() == d.values.size())
         for (std::size_t i = 0; i < d.values.size(); ++i)
-            if (ours.values[i] <= 0xFFFF && (d.values[i] < 0 || d.values[i] > 0xFFFF)) d.values[i] &= 0xFFFF;
+            if (ours.values[i] <= 0xFFFF && (d.values[i] < 0 || d.values[i] > 0xFFFF))
+                d.values[i] &= 0xFFFF;
     return d;
 }
 
 std::map<std::uint32_t, ObjdumpLine> RunObjdump(const std::filesystem::path& file) {
-    const std::string command = std::string(kObjdump) + " -D -z -b binary -m mips:3000 -EL --adjust-vma=0x" +
-                                "80010000 -M no-aliases,gpr-names=numeric,cp0-names=numeric,fpr-names=numeric '" + file.string() + "'";
+    const std::string command =
+        std::string(kObjdump) + " -D -z -b binary -m mips:3000 -EL --adjust-vma=0x" +
+        "80010000 -M no-aliases,gpr-names=numeric,cp0-names=numeric,fpr-names=numeric '" +
+        file.string() + "'";
     std::map<std::uint32_t, ObjdumpLine> lines;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return lines;
@@ -125,7 +138,8 @@ std::map<std::uint32_t, ObjdumpLine> RunObjdump(const std::filesystem::path& fil
         if (tab1 == std::string::npos) continue;
         const std::size_t tab2 = text.find('\t', tab1 + 1);
         ObjdumpLine line;
-        line.mnemonic = text.substr(tab1 + 1, tab2 == std::string::npos ? std::string::npos : tab2 - tab1 - 1);
+        line.mnemonic =
+            text.substr(tab1 + 1, tab2 == std::string::npos ? std::string::npos : tab2 - tab1 - 1);
         if (tab2 != std::string::npos) line.operands = text.substr(tab2 + 1);
         lines[static_cast<std::uint32_t>(std::stoul(text.substr(0, colon), nullptr, 16))] = line;
     }
@@ -176,8 +190,8 @@ TEST(DisasmCrossCheck, DecodeAgreesWithObjdump) {
         const std::uint32_t word = words[i];
         const ObjdumpLine& theirs = objdump.at(address);
         disassembler.Decode(line, address, word);
-        SCOPED_TRACE(line.wordText + ": ours \"" + line.mnemonic + " " + line.operands + "\", objdump \"" +
-                     theirs.mnemonic + " " + theirs.operands + "\"");
+        SCOPED_TRACE(line.wordText + ": ours \"" + line.mnemonic + " " + line.operands +
+                     "\", objdump \"" + theirs.mnemonic + " " + theirs.operands + "\"");
         const bool theyDecode = theirs.mnemonic != ".word";
         if (line.mnemonic.empty()) {
             EXPECT_TRUE(!theyDecode || OnlyObjdumpKnows(theirs, word));

@@ -74,7 +74,8 @@ TEST(DisasmRoundTrip, PseudoTextsThatAssembleMeanWhatTheyShowed) {
     bool afterLui = false;
     for (const std::uint32_t word : Sample()) {
         afterLui = !afterLui;
-        const std::uint32_t lui = afterLui ? 0x3C000000 | (word >> 5 & 0x001F0000) | (word >> 7 & 0xFFFF) : 0;
+        const std::uint32_t lui =
+            afterLui ? 0x3C000000 | (word >> 5 & 0x001F0000) | (word >> 7 & 0xFFFF) : 0;
         disassembler.PrimeWithPrevious(lui);
         CDisassembler check = disassembler;
         disassembler.Decode(line, 0x80010000, word);
@@ -83,12 +84,15 @@ TEST(DisasmRoundTrip, PseudoTextsThatAssembleMeanWhatTheyShowed) {
         if (assembled != CAssembler::kFailed) {
             check.Decode(again, 0x80010000, assembled);
             ASSERT_EQ(LineText(again), text) << "from " << line.wordText;
-            if (line.mnemonic == "li" || line.mnemonic == "mov" || line.mnemonic == "negu") ++pseudo;
+            if (line.mnemonic == "li" || line.mnemonic == "mov" || line.mnemonic == "negu")
+                ++pseudo;
             continue;
         }
-        const bool twoInstructionLi = line.mnemonic == "li" && line.target > 0xFFFF && line.target < 0xFFFF8000;
+        const bool twoInstructionLi =
+            line.mnemonic == "li" && line.target > 0xFFFF && line.target < 0xFFFF8000;
         const bool absoluteAddress = line.mnemonic != "li" && line.mnemonic != "mov" &&
-                                     line.category == InstructionCategory::LoadStore && line.target != test::kNone;
+                                     line.category == InstructionCategory::LoadStore &&
+                                     line.target != test::kNone;
         ASSERT_TRUE(TextIsNotAssemblable(line) || twoInstructionLi || absoluteAddress)
             << text << " from " << line.wordText;
     }

@@ -27,9 +27,10 @@ std::string ReadAll(const std::filesystem::path& path) {
 }
 
 class ToolDisasm : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() / ("tavik_tool_disasm_" + std::to_string(getpid()));
+        dir_ = std::filesystem::temp_directory_path() /
+               ("tavik_tool_disasm_" + std::to_string(getpid()));
         std::filesystem::create_directories(dir_);
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }
@@ -40,22 +41,27 @@ protected:
         for (const auto& arg : args) command += " '" + arg + "'";
         command += " >'" + (dir_ / "out").string() + "' 2>'" + (dir_ / "err").string() + "'";
         const int raw = std::system(command.c_str());
-        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadAll(dir_ / "out"), ReadAll(dir_ / "err")};
+        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadAll(dir_ / "out"),
+                ReadAll(dir_ / "err")};
     }
 
     std::filesystem::path dir_;
 };
 
 TEST_F(ToolDisasm, PrintsEveryFieldOfEachLineSeparatedByTabs) {
-    const ToolRun run = Run({"disasm", "--option", "0", "--reg", "v0=5", "--words", "3c028001", "2442fff0",
-                             "14400002", "03e00008"});
+    const ToolRun run = Run({"disasm", "--option", "0", "--reg", "v0=5", "--words", "3c028001",
+                             "2442fff0", "14400002", "03e00008"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out,
-              "80010000\t3c028001\tlui\tv0,#$8001\t// v0 = 0x80010000\t1\tffffffff\t80010004\t80010004\tffffffff\t0\t-1\n"
-              "80010004\t2442fff0\tli\tv0,#$8000fff0\t// v0 = 0x8000fff0\t1\t8000fff0\t80010008\t80010008\tffffffff\t0\t-1\n"
-              "80010008\t14400002\tbne\tv0,zero,$80010014\t// if(v0!=zero) goto 0x80010014\t3\t80010014\t80010014\t"
+              "80010000\t3c028001\tlui\tv0,#$8001\t// v0 = "
+              "0x80010000\t1\tffffffff\t80010004\t80010004\tffffffff\t0\t-1\n"
+              "80010004\t2442fff0\tli\tv0,#$8000fff0\t// v0 = "
+              "0x8000fff0\t1\t8000fff0\t80010008\t80010008\tffffffff\t0\t-1\n"
+              "80010008\t14400002\tbne\tv0,zero,$80010014\t// if(v0!=zero) goto "
+              "0x80010014\t3\t80010014\t80010014\t"
               "80010014\tffffffff\t0\t-1\n"
-              "8001000c\t03e00008\tjr\tra\t// return\t5\tffffffff\t00000000\t00000000\tffffffff\t1\t-1\n");
+              "8001000c\t03e00008\tjr\tra\t// "
+              "return\t5\tffffffff\t00000000\t00000000\tffffffff\t1\t-1\n");
 }
 
 TEST_F(ToolDisasm, ReadsALittleEndianFileFromTheBaseAddress) {
@@ -66,7 +72,9 @@ TEST_F(ToolDisasm, ReadsALittleEndianFileFromTheBaseAddress) {
     const ToolRun run = Run({"disasm", "--no-comment", "--option", "5", "--base", "BFC00000",
                              (dir_ / "code.bin").string()});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, "bfc00000\taca40004\tsw\ta0,$0004(a1)\t\t1\tffffffff\tbfc00004\tbfc00004\tffffffff\t0\t2\n");
+    EXPECT_EQ(run.out,
+              "bfc00000\taca40004\tsw\ta0,$0004(a1)"
+              "\t\t1\tffffffff\tbfc00004\tbfc00004\tffffffff\t0\t2\n");
     EXPECT_NE(run.err.find("2 bytes"), std::string::npos) << run.err;
 }
 
@@ -91,7 +99,8 @@ TEST_F(ToolDisasm, RefusesBadArguments) {
 }
 
 TEST_F(ToolDisasm, AssemblesLinesAtConsecutiveAddresses) {
-    const ToolRun run = Run({"asm", "--base", "80020000", "lw t0,$0010(sp)", "beq v0,zero,$80020024", "nop"});
+    const ToolRun run =
+        Run({"asm", "--base", "80020000", "lw t0,$0010(sp)", "beq v0,zero,$80020024", "nop"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "8FA80010\n10400007\n00000000\n");
     EXPECT_EQ(run.err, "");

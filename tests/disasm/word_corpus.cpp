@@ -19,17 +19,25 @@ constexpr std::uint32_t kCode = 0x03FFFFC0;  // bits 25-6
 
 std::uint32_t SpecialUnusedBits(std::uint32_t word) {
     switch (kSpecialTable[word & 0x3F].form) {
-        case OpForm::ShiftImmediate: return kRs;
+        case OpForm::ShiftImmediate:
+            return kRs;
         case OpForm::ShiftVariable:
         case OpForm::ThreeRegister:
-        case OpForm::CompareRegister: return kSa;
+        case OpForm::CompareRegister:
+            return kSa;
         case OpForm::JumpRegister:
-        case OpForm::MoveToHiLo: return kRt | kRd | kSa;
-        case OpForm::JumpLinkRegister: return kRt | kSa;
-        case OpForm::Syscall: return kCode;
-        case OpForm::MoveFromHiLo: return kRs | kRt | kSa;
-        case OpForm::MultiplyDivide: return kRd | kSa;
-        default: return 0;
+        case OpForm::MoveToHiLo:
+            return kRt | kRd | kSa;
+        case OpForm::JumpLinkRegister:
+            return kRt | kSa;
+        case OpForm::Syscall:
+            return kCode;
+        case OpForm::MoveFromHiLo:
+            return kRs | kRt | kSa;
+        case OpForm::MultiplyDivide:
+            return kRd | kSa;
+        default:
+            return 0;
     }
 }
 
@@ -38,9 +46,12 @@ std::uint32_t CoprocessorUnusedBits(std::uint32_t word) {
     if (word & 0x02000000) return op == 0x10 ? 0x01FFFFE0 : 0;
     const std::uint32_t rs = (word >> 21) & 31;
     switch (kCoprocessorTable[rs].form) {
-        case OpForm::CopMove: return 0x7FF;
-        case OpForm::CopBranch: return rs == 8 ? 0x001E0000 : 0xFFFFFFFF;
-        default: return 0;
+        case OpForm::CopMove:
+            return 0x7FF;
+        case OpForm::CopBranch:
+            return rs == 8 ? 0x001E0000 : 0xFFFFFFFF;
+        default:
+            return 0;
     }
 }
 }  // namespace
@@ -56,7 +67,8 @@ std::uint32_t UnusedBitsMask(std::uint32_t word) {
 
 std::vector<std::uint32_t> EncodingSlotWords(std::uint32_t seed, int perSlot) {
     std::mt19937 rng(seed);
-    constexpr std::array<std::uint32_t, 5> kBoundaryImmediates{0x0000, 0x0001, 0x7FFF, 0x8000, 0xFFFF};
+    constexpr std::array<std::uint32_t, 5> kBoundaryImmediates{0x0000, 0x0001, 0x7FFF, 0x8000,
+                                                               0xFFFF};
     std::vector<std::uint32_t> words;
     // fixed = the bits that select the slot; the rest is filled per variant.
     auto addSlot = [&](std::uint32_t fixed, std::uint32_t fixedMask) {
@@ -78,7 +90,8 @@ std::vector<std::uint32_t> EncodingSlotWords(std::uint32_t seed, int perSlot) {
     for (std::uint32_t code = 0; code < 32; ++code) addSlot(1u << 26 | code << 16, 0xFC1F0000);
     for (std::uint32_t op = 0x10; op <= 0x13; ++op)
         for (std::uint32_t rs = 0; rs < 32; ++rs) addSlot(op << 26 | rs << 21, 0xFFE00000);
-    for (std::uint32_t function = 0; function < 32; ++function) addSlot(0x42000000 | function, 0xFE00001F);
+    for (std::uint32_t function = 0; function < 32; ++function)
+        addSlot(0x42000000 | function, 0xFE00001F);
     return words;
 }
 
@@ -96,8 +109,8 @@ std::vector<std::uint32_t> DemoGameCode() {
     if (!sim::ParseExe(sim::DemoGameExe(), image, error)) return words;
     const auto& bytes = image.program;
     for (std::size_t i = 0; i + 4 <= bytes.size(); i += 4)
-        words.push_back(std::uint32_t{bytes[i]} | std::uint32_t{bytes[i + 1]} << 8 | std::uint32_t{bytes[i + 2]} << 16 |
-                        std::uint32_t{bytes[i + 3]} << 24);
+        words.push_back(std::uint32_t{bytes[i]} | std::uint32_t{bytes[i + 1]} << 8 |
+                        std::uint32_t{bytes[i + 2]} << 16 | std::uint32_t{bytes[i + 3]} << 24);
     return words;
 }
 

@@ -9,7 +9,9 @@ namespace tavik::test {
 // Bits that the form of `word` does not use; a canonical encoding has them
 // all zero. All ones for encodings that have no canonical form (bc with rs 12).
 std::uint32_t UnusedBitsMask(std::uint32_t word);
-inline bool IsCanonical(std::uint32_t word) { return (word & UnusedBitsMask(word)) == 0; }
+inline bool IsCanonical(std::uint32_t word) {
+    return (word & UnusedBitsMask(word)) == 0;
+}
 
 // `perSlot` words for every encoding slot (each primary opcode, SPECIAL
 // function, REGIMM code, coprocessor form and COP0 function, defined or not),
