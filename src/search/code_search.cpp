@@ -188,8 +188,9 @@ bool CodeSearch::ExportResults(const std::string& path) {
     return false;
 }
 
-ResultList CandidatesAsResultList(const SearchEngine& engine) {
-    const std::vector<std::uint32_t> offsets = engine.CandidateOffsets();
+ResultList CandidatesAsResultList(const SearchEngine& engine, std::size_t maxRows) {
+    std::vector<std::uint32_t> offsets = engine.CandidateOffsets();
+    if (offsets.size() > maxRows) offsets.resize(maxRows);
     const int values = engine.SnapshotCount();
     std::vector<std::uint32_t> words;
     words.reserve(offsets.size() * static_cast<std::size_t>(values + 1));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -59,7 +60,7 @@ class CodeSearch {
 };
 
 // The candidates of a search as a result list: one row per candidate with its
-// value at every snapshot, snapshot 0 first.
-ResultList CandidatesAsResultList(const SearchEngine& engine);
+// value at every snapshot, snapshot 0 first; at most `maxRows` rows.
+ResultList CandidatesAsResultList(const SearchEngine& engine, std::size_t maxRows = SIZE_MAX);
 
 }  // namespace tavik

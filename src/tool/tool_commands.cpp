@@ -16,6 +16,8 @@ constexpr std::array kCommands{
     ToolCommand{"disasm", false, RunDisasm,
                 "disasm [--base ADDR] [--option N]... [--no-comment] [--reg NAME=HEX]... (FILE | --words HEX...)"},
     ToolCommand{"asm", false, RunAsm, "asm [--base ADDR] LINE... (line n at ADDR + 4n)"},
+    ToolCommand{"search", false, RunSearch, "search --width 1|2|4 [--range START-END] FIRST.mem [STEP NEXT.mem]... [--rst FILE] [--all]  (STEP: restrict:LO:HI less greater different equal change:LO:HI bitsoff:N bitson:N same:S)"},
+    ToolCommand{"rst", false, RunRst, "rst FILE"},
 };
 }  // namespace
 

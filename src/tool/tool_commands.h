@@ -50,5 +50,7 @@ int RunHalt(ToolEnv& env, ToolArgs args);
 int RunResume(ToolEnv& env, ToolArgs args);
 int RunDisasm(ToolEnv& env, ToolArgs args);
 int RunAsm(ToolEnv& env, ToolArgs args);
+int RunSearch(ToolEnv& env, ToolArgs args);
+int RunRst(ToolEnv& env, ToolArgs args);
 
 }  // namespace tavik::tool

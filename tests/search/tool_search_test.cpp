@@ -1,0 +1,155 @@
+// tavik-tool search and rst, run as a user runs them.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "search/search_fixture.h"
+
+namespace tavik {
+namespace {
+
+using test::TempDir;
+using Bytes = std::vector<std::uint8_t>;
+
+struct ToolRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadText(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+struct ToolSearch : ::testing::Test {
+    TempDir dir;
+
+    ToolRun Run(const std::vector<std::string>& args) {
+        std::string command = std::string("'") + TAVIK_TOOL_PATH + "'";
+        for (const auto& arg : args) command += " '" + arg + "'";
+        command += " >'" + dir.File("out.txt") + "' 2>'" + dir.File("err.txt") + "'";
+        ToolRun run;
+        const int raw = std::system(command.c_str());
+        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        run.out = ReadText(dir.File("out.txt"));
+        run.err = ReadText(dir.File("err.txt"));
+        return run;
+    }
+
+    // A dump of main RAM with the given bytes set over a background of 0x11.
+    std::string Dump(const char* name,
+                     std::initializer_list<std::pair<std::uint32_t, std::uint8_t>> bytes,
+                     std::size_t size = 0x200000) {
+        Bytes ram(size, 0x11);
+        for (const auto& [offset, value] : bytes) ram[offset] = value;
+        const std::string path = dir.File(name);
+        std::ofstream file(path, std::ios::binary);
+        file.write(reinterpret_cast<const char*>(ram.data()),
+                   static_cast<std::streamsize>(ram.size()));
+        return path;
+    }
+};
+
+TEST_F(ToolSearch, NarrowsDownOverDumpsAndWritesTheResultFile) {
+    const std::string a = Dump("a.mem", {{0x1F2A4, 3}, {0x1F2A8, 3}});
+    const std::string b = Dump("b.mem", {{0x1F2A4, 2}, {0x1F2A8, 2}});
+    const std::string c = Dump("c.mem", {{0x1F2A4, 2}, {0x1F2A8, 9}});
+    const std::string rst = dir.File("out.rst");
+    const ToolRun run = Run({"search", "--width", "2", "--range", "8001F200-8001F2FF", a, "less", b,
+                             "change:-0x10:0", c, "--rst", rst});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out,
+              "Results 128\nResults 2\nResults 1\n"
+              "8001F2A4 1103 1102 1102\n");
+    const std::string file = ReadText(rst);
+    EXPECT_EQ(file.size(), 12u + 4 * 4);
+
+    const ToolRun shown = Run({"rst", rst});
+    EXPECT_EQ(shown.status, 0);
+    EXPECT_EQ(shown.out, "8001F2A4 1103 1102 1102\n");
+}
+
+TEST_F(ToolSearch, PrintsAHundredCandidatesUnlessAskedForAll) {
+    const std::string a = Dump("a.mem", {});
+    ToolRun run = Run({"search", "--width", "4", "--range", "0-3FF", a});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::istringstream lines(run.out);
+    std::string line;
+    std::vector<std::string> all;
+    while (std::getline(lines, line)) all.push_back(line);
+    ASSERT_EQ(all.size(), 1u + 100u + 1u);
+    EXPECT_EQ(all[0], "Results 256");
+    EXPECT_EQ(all[1], "80000000 11111111");
+    EXPECT_EQ(all.back(), "... 156 more (--all shows every one)");
+
+    run = Run({"search", "--width", "4", "--range", "0-3FF", a, "--all"});
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 257);
+}
+
+TEST_F(ToolSearch, DataNotFoundKeepsTheCandidates) {
+    const std::string a = Dump("a.mem", {{0x10, 5}});
+    const ToolRun run =
+        Run({"search", "--width", "1", "--range", "0-FF", a, "greater", a, "restrict:5:5", a});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "Results 256\nData not Found\nResults 256\nResults 1\n80000010 05 05\n");
+}
+
+TEST_F(ToolSearch, RefusesBadInput) {
+    const std::string good = Dump("good.mem", {});
+    const std::string shortDump = Dump("short.mem", {}, 0x1FFFFF);
+    const std::string longDump = Dump("long.mem", {}, 0x200001);
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        int status;
+        const char* err;
+    };
+    const Case kCases[] = {
+        {"no width", {"search", good}, 2, "--width is required"},
+        {"width 3", {"search", "--width", "3", good}, 2, "--width must be 1, 2 or 4"},
+        {"range outside RAM",
+         {"search", "--width", "1", "--range", "1F000000-1F0000FF", good},
+         2,
+         "--range"},
+        {"range backwards", {"search", "--width", "1", "--range", "100-FF", good}, 2, "--range"},
+        {"unknown step",
+         {"search", "--width", "1", good, "smaller", good},
+         2,
+         "unknown step smaller"},
+        {"Max below Min",
+         {"search", "--width", "1", good, "restrict:5:4", good},
+         2,
+         "unknown step"},
+        {"bit count 33", {"search", "--width", "1", good, "bitson:33", good}, 2, "unknown step"},
+        {"step without a dump", {"search", "--width", "1", good, "less"}, 2, "pairs of STEP"},
+        {"short dump", {"search", "--width", "1", shortDump}, 1, "is not a memory dump"},
+        {"long dump",
+         {"search", "--width", "1", good, "equal", longDump},
+         1,
+         "is not a memory dump"},
+        {"missing dump", {"search", "--width", "1", dir.File("none.mem")}, 1, "cannot open"},
+        {"future snapshot", {"search", "--width", "1", good, "same:3", good}, 1, "does not exist"},
+        {"too many for a result file",
+         {"search", "--width", "1", good, "--rst", dir.File("x.rst")},
+         1,
+         "too many"},
+        {"rst without a file", {"rst"}, 2, "rst takes one FILE"},
+        {"rst of a dump", {"rst", good}, 1, "result file"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const ToolRun run = Run(c.args);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+    }
+}
+
+}  // namespace
+}  // namespace tavik
