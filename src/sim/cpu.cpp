@@ -99,7 +99,12 @@ std::uint64_t Cpu::Run(std::uint64_t count) {
     std::uint64_t done = 0;
     while (done < count && lastBreak_.reason == BreakReason::None) {
         leaveLoop_ = false;
-        done += arming_.Any() ? RunLoop<true>(count - done) : RunLoop<false>(count - done);
+        if (arming_.Any()) {
+            done += RunLoop<true>(count - done);
+        } else if (const std::uint64_t ran = RunLoop<false>(count - done); ran != 0) {
+            done += ran;
+            skipExecBreak_ = false;  // the instruction stopped at has run
+        }
     }
     return done;
 }
@@ -117,8 +122,8 @@ std::uint64_t Cpu::RunLoop(std::uint64_t count) {
                 skipExecBreak_ = true;
                 return done;
             }
+            skipExecBreak_ = false;
         }
-        skipExecBreak_ = false;
         currentPc_ = pc;
         currentInDelaySlot_ = inDelaySlot_;
         branchTaken_ = false;

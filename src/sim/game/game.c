@@ -15,9 +15,9 @@
 #define HIT_DAMAGE 25
 #define ROUND_SECONDS 90
 #define FRAMES_PER_SECOND 60
-#define FRAMES_PER_ATTACK 120
+#define FRAMES_PER_ATTACK 60
 #define FRAMES_PER_POWER_CHANGE 300
-#define IDLE_FRAMES_BEFORE_ATTRACT 600
+#define IDLE_FRAMES_BEFORE_ATTRACT 300
 
 #define POWER_SHIELD 0x01
 #define POWER_SPEED 0x02
@@ -90,8 +90,12 @@ void __attribute__((noinline)) LoseLife(void) {
     if (lives == 0) NewGame();
 }
 
+/* The enemy hits once a second; a shield takes one hit and breaks. */
 void __attribute__((noinline)) EnemyAttack(void) {
-    if ((powerups & POWER_SHIELD) != 0) return;
+    if ((powerups & POWER_SHIELD) != 0) {
+        powerups &= (unsigned char)~POWER_SHIELD;
+        return;
+    }
     if (health > HIT_DAMAGE) {
         health -= HIT_DAMAGE;
     } else {
