@@ -61,9 +61,11 @@ void LinesPerSecond(benchmark::State& state, std::size_t lines) {
                            benchmark::Counter::kIsRate);
 }
 
-void BM_Decode(benchmark::State& state) {
+void DecodeImage(benchmark::State& state, bool allOptions) {
     const auto& image = Image();
     CDisassembler disassembler;
+    for (int option = 0; option < kDisasmOptionCount; ++option)
+        disassembler.SetOption(static_cast<DisasmOption>(option), allOptions);
     DisasmLine line;
     for (auto _ : state) {
         std::uint32_t address = kBase;
@@ -75,23 +77,14 @@ void BM_Decode(benchmark::State& state) {
     }
     LinesPerSecond(state, image.size());
 }
+
+void BM_Decode(benchmark::State& state) {
+    DecodeImage(state, false);
+}
 BENCHMARK(BM_Decode)->Unit(benchmark::kMillisecond);
 
 void BM_DecodeAllOptions(benchmark::State& state) {
-    const auto& image = Image();
-    CDisassembler disassembler;
-    for (int option = 0; option < kDisasmOptionCount; ++option)
-        disassembler.SetOption(static_cast<DisasmOption>(option), true);
-    DisasmLine line;
-    for (auto _ : state) {
-        std::uint32_t address = kBase;
-        for (const std::uint32_t word : image) {
-            disassembler.Decode(line, address, word);
-            benchmark::DoNotOptimize(line.operands.data());
-            address += 4;
-        }
-    }
-    LinesPerSecond(state, image.size());
+    DecodeImage(state, true);
 }
 BENCHMARK(BM_DecodeAllOptions)->Unit(benchmark::kMillisecond);
 

@@ -31,19 +31,19 @@ enum class OpForm : std::uint8_t {
     ShiftVariable,     // sllv, srlv, srav: rd, rt, rs
     JumpRegister,      // jr rs
     JumpLinkRegister,  // jalr [rd,] rs
-    Syscall,
-    Break,            // 20-bit code in bits 25-6
-    MoveFromHiLo,     // mfhi, mflo: rd
-    MoveToHiLo,       // mthi, mtlo: rs
-    MultiplyDivide,   // rs, rt
-    ThreeRegister,    // rd, rs, rt
-    CompareRegister,  // slt, sltu: rd, rs, rt
-    CopMove,          // mfc, mtc, cfc, ctc: rt, rd
-    CopBranch,        // bcNf, bcNt
-    CopCommand,       // copN with a 25-bit command
-    LoadImmediate,    // li: pseudo-instruction
-    Move,             // mov: pseudo-instruction
-    Negate,           // negu: pseudo-instruction
+    Syscall,           // syscall
+    Break,             // 20-bit code in bits 25-6
+    MoveFromHiLo,      // mfhi, mflo: rd
+    MoveToHiLo,        // mthi, mtlo: rs
+    MultiplyDivide,    // rs, rt
+    ThreeRegister,     // rd, rs, rt
+    CompareRegister,   // slt, sltu: rd, rs, rt
+    CopMove,           // mfc, mtc, cfc, ctc: rt, rd
+    CopBranch,         // bcNf, bcNt
+    CopCommand,        // copN with a 25-bit command
+    LoadImmediate,     // li: pseudo-instruction
+    Move,              // mov: pseudo-instruction
+    Negate,            // negu: pseudo-instruction
 };
 
 // Condition of a conditional branch.
@@ -105,70 +105,72 @@ inline constexpr std::array<OpEntry, 64> kPrimaryTable = [] {
     using namespace mips_rows;
     using enum OpForm;
     return std::array<OpEntry, 64>{
-        Row({}, Special),                                            // 0x00
-        Row({}, Regimm),                                             // 0x01
-        Row("j", Jump),                                              // 0x02
-        Row("jal", Jump),                                            // 0x03
-        Branch("beq", BranchCompare, BranchCondition::Equal),        // 0x04
-        Branch("bne", BranchCompare, BranchCondition::NotEqual),     // 0x05
-        Branch("blez", BranchZero, BranchCondition::LessEqualZero),  // 0x06
-        Branch("bgtz", BranchZero, BranchCondition::GreaterZero),    // 0x07
-        Row("addi", AddImmediate),                                   // 0x08
-        Row("addiu", AddImmediate),                                  // 0x09
-        Row("slti", CompareImmediate),                               // 0x0A
-        Row("sltiu", CompareImmediate),                              // 0x0B
-        Row("andi", LogicImmediate, "&"),                            // 0x0C
-        Row("ori", LogicImmediate, "|"),                             // 0x0D
-        Row("xori", LogicImmediate, "^"),                            // 0x0E
-        Row("lui", LoadUpper),                                       // 0x0F
-        Row("cop0", Coprocessor),                                    // 0x10
-        Row("cop1", Coprocessor),                                    // 0x11
-        Row("cop2", Coprocessor),                                    // 0x12
-        Row("cop3", Coprocessor),                                    // 0x13
-        kHole,
-        kHole,
-        kHole,
-        kHole,  // 0x14-0x17
-        kHole,
-        kHole,
-        kHole,
-        kHole,  // 0x18-0x1B
-        kHole,
-        kHole,
-        kHole,
-        kHole,               // 0x1C-0x1F
-        Row("lb", Load),     // 0x20
-        Row("lh", Load),     // 0x21
-        Row("lwl", Load),    // 0x22
-        Row("lw", Load),     // 0x23
-        Row("lbu", Load),    // 0x24
-        Row("lhu", Load),    // 0x25
-        Row("lwr", Load),    // 0x26
-        kHole,               // 0x27
-        StoreRow("sb", 0),   // 0x28
-        StoreRow("sh", 1),   // 0x29
-        StoreRow("swl", 2),  // 0x2A
-        StoreRow("sw", 2),   // 0x2B
-        kHole,
-        kHole,               // 0x2C-0x2D
-        StoreRow("swr", 2),  // 0x2E
-        kHole,               // 0x2F
-        Row("lwc0", Load),   // 0x30
-        Row("lwc1", Load),   // 0x31
-        Row("lwc2", Load),   // 0x32
-        Row("lwc3", Load),   // 0x33
-        kHole,
-        kHole,
-        kHole,
-        kHole,                 // 0x34-0x37
-        StoreRow("swc0", -1),  // 0x38
-        StoreRow("swc1", -1),  // 0x39
-        StoreRow("swc2", -1),  // 0x3A
-        StoreRow("swc3", -1),  // 0x3B
-        kHole,
-        kHole,
-        kHole,
-        kHole,  // 0x3C-0x3F
+        // clang-format off
+        Row({}, Special),                                           // 0x00
+        Row({}, Regimm),                                            // 0x01
+        Row("j", Jump),                                             // 0x02
+        Row("jal", Jump),                                           // 0x03
+        Branch("beq", BranchCompare, BranchCondition::Equal),       // 0x04
+        Branch("bne", BranchCompare, BranchCondition::NotEqual),    // 0x05
+        Branch("blez", BranchZero, BranchCondition::LessEqualZero), // 0x06
+        Branch("bgtz", BranchZero, BranchCondition::GreaterZero),   // 0x07
+        Row("addi", AddImmediate),                                  // 0x08
+        Row("addiu", AddImmediate),                                 // 0x09
+        Row("slti", CompareImmediate),                              // 0x0A
+        Row("sltiu", CompareImmediate),                             // 0x0B
+        Row("andi", LogicImmediate, "&"),                           // 0x0C
+        Row("ori", LogicImmediate, "|"),                            // 0x0D
+        Row("xori", LogicImmediate, "^"),                           // 0x0E
+        Row("lui", LoadUpper),                                      // 0x0F
+        Row("cop0", Coprocessor),                                   // 0x10
+        Row("cop1", Coprocessor),                                   // 0x11
+        Row("cop2", Coprocessor),                                   // 0x12
+        Row("cop3", Coprocessor),                                   // 0x13
+        kHole,                                                      // 0x14
+        kHole,                                                      // 0x15
+        kHole,                                                      // 0x16
+        kHole,                                                      // 0x17
+        kHole,                                                      // 0x18
+        kHole,                                                      // 0x19
+        kHole,                                                      // 0x1A
+        kHole,                                                      // 0x1B
+        kHole,                                                      // 0x1C
+        kHole,                                                      // 0x1D
+        kHole,                                                      // 0x1E
+        kHole,                                                      // 0x1F
+        Row("lb", Load),                                            // 0x20
+        Row("lh", Load),                                            // 0x21
+        Row("lwl", Load),                                           // 0x22
+        Row("lw", Load),                                            // 0x23
+        Row("lbu", Load),                                           // 0x24
+        Row("lhu", Load),                                           // 0x25
+        Row("lwr", Load),                                           // 0x26
+        kHole,                                                      // 0x27
+        StoreRow("sb", 0),                                          // 0x28
+        StoreRow("sh", 1),                                          // 0x29
+        StoreRow("swl", 2),                                         // 0x2A
+        StoreRow("sw", 2),                                          // 0x2B
+        kHole,                                                      // 0x2C
+        kHole,                                                      // 0x2D
+        StoreRow("swr", 2),                                         // 0x2E
+        kHole,                                                      // 0x2F
+        Row("lwc0", Load),                                          // 0x30
+        Row("lwc1", Load),                                          // 0x31
+        Row("lwc2", Load),                                          // 0x32
+        Row("lwc3", Load),                                          // 0x33
+        kHole,                                                      // 0x34
+        kHole,                                                      // 0x35
+        kHole,                                                      // 0x36
+        kHole,                                                      // 0x37
+        StoreRow("swc0", -1),                                       // 0x38
+        StoreRow("swc1", -1),                                       // 0x39
+        StoreRow("swc2", -1),                                       // 0x3A
+        StoreRow("swc3", -1),                                       // 0x3B
+        kHole,                                                      // 0x3C
+        kHole,                                                      // 0x3D
+        kHole,                                                      // 0x3E
+        kHole,                                                      // 0x3F
+        // clang-format on
     };
 }();
 
@@ -177,38 +179,39 @@ inline constexpr std::array<OpEntry, 64> kSpecialTable = [] {
     using namespace mips_rows;
     using enum OpForm;
     return std::array<OpEntry, 64>{
-        Row("sll", ShiftImmediate, "<<"),      // 0x00
-        kHole,                                 // 0x01
-        Row("srl", ShiftImmediate, ">>"),      // 0x02
-        Row("sra", ShiftImmediate, "(sign)"),  // 0x03
-        Row("sllv", ShiftVariable, "<<"),      // 0x04
-        kHole,                                 // 0x05
-        Row("srlv", ShiftVariable, ">>"),      // 0x06
-        Row("srav", ShiftVariable, "(sign)"),  // 0x07
-        Row("jr", JumpRegister),               // 0x08
-        Row("jalr", JumpLinkRegister),         // 0x09
-        kHole,
-        kHole,                    // 0x0A-0x0B
-        Row("syscall", Syscall),  // 0x0C
-        Row("break", Break),      // 0x0D
-        kHole,
-        kHole,                            // 0x0E-0x0F
-        Row("mfhi", MoveFromHiLo, "HI"),  // 0x10
-        Row("mthi", MoveToHiLo, "HI"),    // 0x11
-        Row("mflo", MoveFromHiLo, "LO"),  // 0x12
-        Row("mtlo", MoveToHiLo, "LO"),    // 0x13
-        kHole,
-        kHole,
-        kHole,
-        kHole,                              // 0x14-0x17
-        Row("mult", MultiplyDivide, "*"),   // 0x18
-        Row("multu", MultiplyDivide, "*"),  // 0x19
-        Row("div", MultiplyDivide, "/"),    // 0x1A
-        Row("divu", MultiplyDivide, "/"),   // 0x1B
-        kHole,
-        kHole,
-        kHole,
-        kHole,                                // 0x1C-0x1F
+        // clang-format off
+        Row("sll", ShiftImmediate, "<<"),     // 0x00
+        kHole,                                // 0x01
+        Row("srl", ShiftImmediate, ">>"),     // 0x02
+        Row("sra", ShiftImmediate, "(sign)"), // 0x03
+        Row("sllv", ShiftVariable, "<<"),     // 0x04
+        kHole,                                // 0x05
+        Row("srlv", ShiftVariable, ">>"),     // 0x06
+        Row("srav", ShiftVariable, "(sign)"), // 0x07
+        Row("jr", JumpRegister),              // 0x08
+        Row("jalr", JumpLinkRegister),        // 0x09
+        kHole,                                // 0x0A
+        kHole,                                // 0x0B
+        Row("syscall", Syscall),              // 0x0C
+        Row("break", Break),                  // 0x0D
+        kHole,                                // 0x0E
+        kHole,                                // 0x0F
+        Row("mfhi", MoveFromHiLo, "HI"),      // 0x10
+        Row("mthi", MoveToHiLo, "HI"),        // 0x11
+        Row("mflo", MoveFromHiLo, "LO"),      // 0x12
+        Row("mtlo", MoveToHiLo, "LO"),        // 0x13
+        kHole,                                // 0x14
+        kHole,                                // 0x15
+        kHole,                                // 0x16
+        kHole,                                // 0x17
+        Row("mult", MultiplyDivide, "*"),     // 0x18
+        Row("multu", MultiplyDivide, "*"),    // 0x19
+        Row("div", MultiplyDivide, "/"),      // 0x1A
+        Row("divu", MultiplyDivide, "/"),     // 0x1B
+        kHole,                                // 0x1C
+        kHole,                                // 0x1D
+        kHole,                                // 0x1E
+        kHole,                                // 0x1F
         Alu("add", "+", OpRewrite::Move),     // 0x20
         Alu("addu", "+", OpRewrite::Move),    // 0x21
         Alu("sub", "-", OpRewrite::Negate),   // 0x22
@@ -217,30 +220,31 @@ inline constexpr std::array<OpEntry, 64> kSpecialTable = [] {
         Alu("or", "|", OpRewrite::Move),      // 0x25
         Alu("xor", "^", OpRewrite::None),     // 0x26
         Alu("nor", "nor", OpRewrite::None),   // 0x27
-        kHole,
-        kHole,                         // 0x28-0x29
-        Row("slt", CompareRegister),   // 0x2A
-        Row("sltu", CompareRegister),  // 0x2B
-        kHole,
-        kHole,
-        kHole,
-        kHole,  // 0x2C-0x2F
-        kHole,
-        kHole,
-        kHole,
-        kHole,
-        kHole,
-        kHole,
-        kHole,
-        kHole,  // 0x30-0x37
-        kHole,
-        kHole,
-        kHole,
-        kHole,
-        kHole,
-        kHole,
-        kHole,
-        kHole,  // 0x38-0x3F
+        kHole,                                // 0x28
+        kHole,                                // 0x29
+        Row("slt", CompareRegister),          // 0x2A
+        Row("sltu", CompareRegister),         // 0x2B
+        kHole,                                // 0x2C
+        kHole,                                // 0x2D
+        kHole,                                // 0x2E
+        kHole,                                // 0x2F
+        kHole,                                // 0x30
+        kHole,                                // 0x31
+        kHole,                                // 0x32
+        kHole,                                // 0x33
+        kHole,                                // 0x34
+        kHole,                                // 0x35
+        kHole,                                // 0x36
+        kHole,                                // 0x37
+        kHole,                                // 0x38
+        kHole,                                // 0x39
+        kHole,                                // 0x3A
+        kHole,                                // 0x3B
+        kHole,                                // 0x3C
+        kHole,                                // 0x3D
+        kHole,                                // 0x3E
+        kHole,                                // 0x3F
+        // clang-format on
     };
 }();
 
