@@ -10,12 +10,12 @@ if(NOT TAVIK_MIPS_CC OR NOT TAVIK_MIPS_OBJCOPY OR NOT TAVIK_MIPS_NM)
         "cross compiler: apt-get install gcc-mipsel-linux-gnu binutils-mipsel-linux-gnu")
 endif()
 
-set(TAVIK_MIPS_DIR ${CMAKE_CURRENT_LIST_DIR})
-# The console's CPU: MIPS I, no floating point, code at fixed addresses.
+# The console's CPU: MIPS I, no floating point, code at fixed addresses. Cached so
+# the test programs under tests/ build the same way.
 set(TAVIK_MIPS_FLAGS -march=r3000 -mfp32 -msoft-float -mno-abicalls -fno-pic -O2
     -ffreestanding -fno-builtin -fno-stack-protector -fno-asynchronous-unwind-tables
     -fno-tree-loop-distribute-patterns -mno-check-zero-division
-    -Wall -Wextra -Werror)
+    -Wall -Wextra -Werror CACHE INTERNAL "MIPS cross compiler flags")
 
 # tavik_mips_elf(NAME n SOURCES a.S b.c LINKER_SCRIPT x.ld [DEPENDS headers] [FLAGS ...])
 # Links ${CMAKE_CURRENT_BINARY_DIR}/n.elf.
@@ -37,7 +37,7 @@ endfunction()
 function(tavik_mips_exe)
     cmake_parse_arguments(ARG "" "NAME" "SOURCES;DEPENDS;FLAGS" ${ARGN})
     tavik_mips_elf(NAME ${ARG_NAME} SOURCES ${ARG_SOURCES} DEPENDS ${ARG_DEPENDS}
-        FLAGS ${ARG_FLAGS} LINKER_SCRIPT ${TAVIK_MIPS_DIR}/psx_exe.ld)
+        FLAGS ${ARG_FLAGS} LINKER_SCRIPT ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/psx_exe.ld)
     set(elf ${CMAKE_CURRENT_BINARY_DIR}/${ARG_NAME}.elf)
     set(exe ${CMAKE_CURRENT_BINARY_DIR}/${ARG_NAME}.exe)
     add_custom_command(OUTPUT ${exe}
@@ -53,8 +53,8 @@ function(tavik_mips_embed)
     add_custom_command(OUTPUT ${ARG_SOURCE}
         COMMAND ${CMAKE_COMMAND} -DINPUT=${ARG_BINARY} -DOUTPUT=${ARG_SOURCE}
                 -DFUNCTION=${ARG_FUNCTION} -DINCLUDE=${ARG_INCLUDE}
-                -P ${TAVIK_MIPS_DIR}/embed_binary.cmake
-        DEPENDS ${ARG_BINARY} ${TAVIK_MIPS_DIR}/embed_binary.cmake
+                -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/embed_binary.cmake
+        DEPENDS ${ARG_BINARY} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/embed_binary.cmake
         VERBATIM)
 endfunction()
 
@@ -65,7 +65,7 @@ function(tavik_mips_symbols)
     set(elf ${CMAKE_CURRENT_BINARY_DIR}/${ARG_NAME}.elf)
     add_custom_command(OUTPUT ${ARG_HEADER}
         COMMAND ${CMAKE_COMMAND} -DNM=${TAVIK_MIPS_NM} -DELF=${elf} -DOUTPUT=${ARG_HEADER}
-                -DNAMESPACE=${ARG_NAMESPACE} -P ${TAVIK_MIPS_DIR}/symbols_header.cmake
-        DEPENDS ${elf} ${TAVIK_MIPS_DIR}/symbols_header.cmake
+                -DNAMESPACE=${ARG_NAMESPACE} -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/symbols_header.cmake
+        DEPENDS ${elf} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/symbols_header.cmake
         VERBATIM)
 endfunction()
