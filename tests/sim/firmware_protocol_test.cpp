@@ -171,6 +171,34 @@ TEST_F(FirmwareProtocol, HandshakeFreezesTheGameUntilResume) {
     EXPECT_NE(console.in(0x310), 0x64) << "after Resume the port must not look like a break";
 }
 
+TEST_F(FirmwareProtocol, ABreakShowsDUntilTheWordZero) {
+    const std::uint32_t vector = 0x000000B0;  // the game calls it every frame
+    pc.Command(0x0C);
+    pc.SendWord(vector);
+    pc.SendWord(0xE1800000);  // execute
+    pc.SendWord(0xFFFFFFFF);
+    pc.SendWord(0xFFFFFFFF);
+    pc.Command(0x0D);
+    clock.advance(50);
+    ASSERT_EQ(pc.Peek(), 0x64);
+    EXPECT_FALSE(console.GameRunning());
+    std::uint32_t stored = 0;
+    std::memcpy(&stored, At(0x800005FC), 4);
+    EXPECT_EQ(stored, vector);
+
+    pc.Exchange(0x00);
+    pc.Exchange(0x00);
+    pc.Exchange(0x01);  // not part of the word 0: the count starts again
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(pc.Exchange(0x00), 0x64) << i;
+    EXPECT_NE(pc.Exchange(0x00), 0x64) << "the fourth zero byte acknowledges";
+    EXPECT_NE(pc.Peek(), 0x64);
+    EXPECT_FALSE(console.GameRunning()) << "the game stays at the hit until Resume";
+
+    pc.Command(0x0D);
+    clock.advance(50);
+    EXPECT_NE(pc.Peek(), 0x64) << "the breakpoint was disarmed by the hit";
+}
+
 TEST_F(FirmwareProtocol, AbandonedCommandsDoNotDisturbTheNextOne) {
     struct Case {
         const char* name;
