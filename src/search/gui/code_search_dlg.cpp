@@ -1,44 +1,39 @@
 #include "search/gui/code_search_dlg.h"
 
-#include <QCloseEvent>
-#include <QDialog>
+#include "app/gui/launcher_dlg.h"
+#include "memview/gui/memory_window.h"
+#include "search/gui/code_search_window.h"
 
 namespace tavik::gui {
 
-namespace {
-// Stand-in window until the search window lands: closing asks the launcher.
-class CodeSearchWindow final : public QDialog {
-public:
-    CodeSearchWindow(QWidget* parent, LauncherMessages& launcher) : QDialog(parent), launcher_(launcher) {
-        setWindowTitle(QStringLiteral("Code Search"));
-        setModal(false);
-    }
-
-protected:
-    void closeEvent(QCloseEvent* event) override {
-        event->ignore();
-        launcher_.OnCodeSearchClosed();
-    }
-    void reject() override { launcher_.OnCodeSearchClosed(); }
-
-private:
-    LauncherMessages& launcher_;
-};
-}  // namespace
-
 CCodeSearchDlg::CCodeSearchDlg(AppContext& context, LauncherMessages& launcher)
-    : context_(context), launcher_(launcher) {}
+    : context_(context), launcher_(launcher), search_(context.link, context.shell) {
+    // While the memory editor is open it holds the console, and the search
+    // must not let the game run on.
+    search_.consoleHeld = [this] {
+        auto* owner = dynamic_cast<CLauncherDlg*>(&launcher_);
+        return owner != nullptr && owner->memEditor().holdsPsx != 0;
+    };
+}
 
-CCodeSearchDlg::~CCodeSearchDlg() { delete window_; }
+CCodeSearchDlg::~CCodeSearchDlg() {
+    if (window_ != nullptr) window_->SaveSettings();
+    delete window_;
+}
+
+QWidget* CCodeSearchDlg::Window() const {
+    return window_;
+}
 
 void CCodeSearchDlg::CreateWindowFor(QWidget* launcher) {
     if (window_ != nullptr) return;
-    window_ = new CodeSearchWindow(launcher, launcher_);
+    window_ = new CodeSearchWindow(*this, context_, launcher_, launcher);
     window_->show();
 }
 
 void CCodeSearchDlg::DestroyWindow() {
     if (window_ == nullptr) return;
+    window_->SaveSettings();
     // The request usually comes from inside the window's own handler.
     window_->hide();
     window_->deleteLater();

@@ -1,30 +1,46 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "app/app_context.h"
 #include "app/launcher_messages.h"
+#include "search/code_search.h"
+#include "search/gui/restrict_search_dlg.h"
 
 class QWidget;
 
 namespace tavik::gui {
 
+class CodeSearchWindow;
+
+inline constexpr const char* kSearchSection = "Search";
+
 // The Code Search object lives as long as the launcher; its window is made
 // on demand and destroyed when it closes, so the search state outlives it.
 class CCodeSearchDlg {
-public:
+  public:
     CCodeSearchDlg(AppContext& context, LauncherMessages& launcher);
     ~CCodeSearchDlg();
 
     bool HasWindow() const { return window_ != nullptr; }
     void CreateWindowFor(QWidget* launcher);  // shows it
     void DestroyWindow();
-    QWidget* Window() const { return window_; }
+    QWidget* Window() const;
 
-private:
+    CodeSearch& Search() { return search_; }
+
+    // Kept for the whole run, like the search itself.
+    BoundsInput restrictInput;
+    BoundsInput changeInput;
+    std::string resultsText = "0";
+    std::string searchNumberText = "0";
+
+  private:
     AppContext& context_;
     LauncherMessages& launcher_;
-    QWidget* window_ = nullptr;
+    CodeSearch search_;
+    CodeSearchWindow* window_ = nullptr;
 };
 
 }  // namespace tavik::gui
