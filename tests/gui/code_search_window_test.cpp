@@ -1,0 +1,358 @@
+// The Code Search window through its buttons and dialogs, on a fake cartridge.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <filesystem>
+#include <functional>
+
+#include "app/app_context.h"
+#include "app/gui/widget_ids.h"
+#include "search/fake_card.h"
+#include "search/gui/bit_count_dlg.h"
+#include "search/gui/code_search_dlg.h"
+#include "search/gui/code_search_ids.h"
+#include "search/gui/search_history_dlg.h"
+#include "search/search_messages.h"
+#include "support/fake_shell.h"
+
+namespace tavik::gui {
+namespace {
+
+class TempDirectory final : public CurrentDirectory {
+  public:
+    TempDirectory() {
+        path = std::filesystem::temp_directory_path() /
+               (std::string("tavik_code_search_") +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(path);
+    }
+    ~TempDirectory() override { std::filesystem::remove_all(path); }
+    std::string get() override { return path.string(); }
+    bool set(const std::string&) override { return false; }
+    std::filesystem::path path;
+};
+
+// The launcher's side: counts the messages, destroys the window on close.
+class FakeLauncher final : public LauncherMessages {
+  public:
+    CCodeSearchDlg* dialog = nullptr;
+    int closed = 0;
+    int showResults = 0;
+    void OnCodeSearchClosed() override {
+        ++closed;
+        dialog->DestroyWindow();
+    }
+    void OnResultEditClosed() override {}
+    void OnMemEditClosed() override {}
+    void OnMemEditOpenAt(std::uint32_t, int) override {}
+    void OnShowResults() override { ++showResults; }
+};
+
+struct CodeSearchWindowTest : ::testing::Test {
+    test::FakeCard card;
+    ManualClock clock{0, 1};
+    test::FakeShell shell;
+    TempDirectory directory;
+    Profile profile{directory.path / "Tavik.ini"};
+    AppContext context{profile, shell, clock, directory, card.port};
+    FakeLauncher launcher;
+    CCodeSearchDlg dialog{context, launcher};
+
+    CodeSearchWindowTest() {
+        launcher.dialog = &dialog;
+        // A small range keeps the steps quick; the rules are the same.
+        dialog.Search().Params().start = 0x80010000;
+        dialog.Search().Params().end = 0x800100FF;
+        dialog.Search().Params().widthCode = 0;
+        profile.writeInt("Search", "Check1", 0);
+        dialog.CreateWindowFor(nullptr);
+    }
+    ~CodeSearchWindowTest() override {
+        dialog.DestroyWindow();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    QWidget* window() { return dialog.Window(); }
+    QPushButton* Button(int id) { return window()->findChild<QPushButton*>(IdName(id)); }
+    QString Label(int id) { return window()->findChild<QLabel*>(IdName(id))->text(); }
+    void Click(int id) {
+        ASSERT_NE(Button(id), nullptr) << id;
+        QTest::mouseClick(Button(id), Qt::LeftButton);
+    }
+
+    // Runs `act` on the modal dialog the next click opens.
+    void WhenModal(std::function<void(QDialog*)> act) {
+        QTimer::singleShot(0, [act] {
+            auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(modal, nullptr);
+            act(modal);
+            if (modal->isVisible()) modal->reject();  // never leave a test hanging
+        });
+    }
+    static void SetText(QDialog* d, int id, const char* text) {
+        d->findChild<QLineEdit*>(IdName(id))->setText(QString::fromUtf8(text));
+    }
+    static void Press(QDialog* d, int id) {
+        QTest::mouseClick(d->findChild<QPushButton*>(IdName(id)), Qt::LeftButton);
+    }
+
+    std::vector<std::string> BoxTexts() const {
+        std::vector<std::string> texts;
+        for (const auto& box : shell.boxes) texts.push_back(box.text);
+        return texts;
+    }
+
+    std::vector<int> Enabled(std::initializer_list<int> ids) {
+        std::vector<int> enabled;
+        for (int id : ids)
+            if (Button(id)->isEnabled()) enabled.push_back(id);
+        return enabled;
+    }
+};
+
+constexpr std::initializer_list<int> kStateButtons = {
+    IDC_START_SEARCH,  IDC_OPTIONS,      IDC_REINITIALIZE,   IDC_SHOW_RESULTS,
+    IDC_LESS_THAN,     IDC_GREATER_THAN, IDC_DIFFERENT_THAN, IDC_EQUALS_TO,
+    IDC_CHANGE_AMOUNT, IDC_BIT_OFF,      IDC_BIT_ON,         IDC_SAME_AS};
+
+TEST_F(CodeSearchWindowTest, ShowsItsCaptionsAndCounters) {
+    EXPECT_EQ(window()->windowTitle(), QStringLiteral("Code Search"));
+    const std::pair<int, const char*> captions[] = {
+        {IDC_START_SEARCH, "Sta&rt Search"},
+        {IDC_RESTRICT, "Restrict &Search"},
+        {IDC_LESS_THAN, "&Less Than"},
+        {IDC_GREATER_THAN, "&Greater Than"},
+        {IDC_DIFFERENT_THAN, "&Different Than"},
+        {IDC_EQUALS_TO, "&Equals To"},
+        {IDC_SHOW_RESULTS, "Show Results  (&Z)"},
+        {IDC_REINITIALIZE, "Re&initialize Search"},
+        {IDC_WRITE_DUMP, "&Write Memory Dump"},
+        {IDC_HISTORY, "Search &History"},
+        {IDC_OPTIONS, "&Options"},
+        {IDC_EXIT, "E&xit"},
+    };
+    for (const auto& [id, caption] : captions) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(Button(id)->text(), QString::fromUtf8(caption));
+    }
+    EXPECT_TRUE(Button(IDC_SAME_AS)->text().startsWith(QLatin1Char('n')));
+    EXPECT_EQ(window()->findChild<QCheckBox*>(IdName(IDC_OFFLINE))->text(),
+              QStringLiteral("Work Off-Line"));
+    EXPECT_EQ(Label(IDC_RESULTS), QStringLiteral("0"));
+    EXPECT_EQ(Label(IDC_SEARCH_NUMBER), QStringLiteral("0"));
+    EXPECT_EQ(window()->findChild<QProgressBar*>(IdName(IDC_PROGRESS))->maximum(), 32);
+}
+
+TEST_F(CodeSearchWindowTest, ButtonsFollowTheStateOfTheSearch) {
+    EXPECT_EQ(Enabled(kStateButtons), (std::vector<int>{IDC_START_SEARCH, IDC_OPTIONS}));
+    for (int id : {IDC_RESTRICT, IDC_WRITE_DUMP, IDC_HISTORY, IDC_EXIT})
+        EXPECT_TRUE(Button(id)->isEnabled());
+
+    Click(IDC_START_SEARCH);
+    EXPECT_EQ(Label(IDC_RESULTS), QStringLiteral("256"));
+    EXPECT_EQ(Enabled(kStateButtons),
+              (std::vector<int>{IDC_REINITIALIZE, IDC_SHOW_RESULTS, IDC_LESS_THAN, IDC_GREATER_THAN,
+                                IDC_DIFFERENT_THAN, IDC_EQUALS_TO, IDC_CHANGE_AMOUNT, IDC_BIT_OFF,
+                                IDC_BIT_ON}));
+
+    card.Poke8(0x10010, 7);
+    Click(IDC_DIFFERENT_THAN);
+    EXPECT_EQ(Label(IDC_RESULTS), QStringLiteral("1"));
+    EXPECT_EQ(Label(IDC_SEARCH_NUMBER), QStringLiteral("1"));
+    EXPECT_TRUE(Button(IDC_SAME_AS)->isEnabled()) << "from the second snapshot on";
+
+    Click(IDC_GREATER_THAN);  // nothing greater: the state stays
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{kDataNotFound});
+    EXPECT_EQ(Label(IDC_SEARCH_NUMBER), QStringLiteral("1"));
+
+    Click(IDC_REINITIALIZE);  // the fake shell answers OK
+    EXPECT_EQ(Enabled(kStateButtons), (std::vector<int>{IDC_START_SEARCH, IDC_OPTIONS}));
+    EXPECT_EQ(Label(IDC_RESULTS), QStringLiteral("0"));
+    EXPECT_EQ(Label(IDC_SEARCH_NUMBER), QStringLiteral("0"));
+}
+
+TEST_F(CodeSearchWindowTest, ThirtyTwoSnapshotsWithholdTheComparisons) {
+    Click(IDC_START_SEARCH);
+    for (int k = 1; k < kMaxSnapshots; ++k) Click(IDC_EQUALS_TO);
+    EXPECT_EQ(dialog.Search().Engine().SnapshotCount(), 32);
+    EXPECT_EQ(Enabled(kStateButtons),
+              (std::vector<int>{IDC_REINITIALIZE, IDC_SHOW_RESULTS, IDC_SAME_AS}));
+    EXPECT_TRUE(Button(IDC_RESTRICT)->isEnabled());
+}
+
+TEST_F(CodeSearchWindowTest, ShowResultsWritesTavikRstAndAsksTheLauncher) {
+    Click(IDC_START_SEARCH);
+    Click(IDC_SHOW_RESULTS);
+    EXPECT_EQ(launcher.showResults, 1);
+    const auto rst = directory.path / "Tavik.rst";
+    ASSERT_TRUE(std::filesystem::exists(rst));
+    EXPECT_EQ(std::filesystem::file_size(rst), 12u + 256u * 2u * 4u);
+
+    // Above 32,000 candidates the button is withheld.
+    Click(IDC_REINITIALIZE);
+    dialog.Search().Params().start = 0x80000000;
+    dialog.Search().Params().end = 0x80007D00;  // 32,001 one-byte cells
+    Click(IDC_START_SEARCH);
+    EXPECT_FALSE(Button(IDC_SHOW_RESULTS)->isEnabled());
+}
+
+TEST_F(CodeSearchWindowTest, SearchOptionsRefusesBadInputAndStaysOpen) {
+    bool stayedOpen = false;
+    WhenModal([&](QDialog* d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Search Options"));
+        EXPECT_EQ(d->findChild<QLineEdit*>(IdName(IDC_START_ADDRESS))->text(),
+                  QStringLiteral("80010000"));
+        SetText(d, IDC_START_ADDRESS, "200000");
+        Press(d, IDOK_BUTTON);
+        stayedOpen = d->isVisible();
+        SetText(d, IDC_START_ADDRESS, "10");
+        SetText(d, IDC_END_ADDRESS, "1FFFFF");
+        QTest::mouseClick(d->findChild<QWidget*>(IdName(IDC_WIDTH_4)), Qt::LeftButton);
+        Press(d, IDOK_BUTTON);
+    });
+    Click(IDC_OPTIONS);
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{kInputError});
+    EXPECT_EQ(shell.boxes[0].title, "Tavik");
+    const SearchParameters& params = dialog.Search().Params();
+    EXPECT_EQ(params.start, 0x80000000u);
+    EXPECT_EQ(params.end, 0x801FFFFFu);
+    EXPECT_EQ(params.widthCode, 2);
+}
+
+TEST_F(CodeSearchWindowTest, RestrictChecksItsBoundsThenSearches) {
+    card.Poke8(0x10020, 100);
+    std::vector<bool> openAfter;
+    WhenModal([&](QDialog* d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Restrict"));
+        auto* max = d->findChild<QLineEdit*>(IdName(IDC_MAX));
+        EXPECT_FALSE(max->isEnabled());
+        SetText(d, IDC_MIN, "12A");
+        Press(d, IDOK_BUTTON);
+        openAfter.push_back(d->isVisible());
+        SetText(d, IDC_MIN, "64H");
+        QTest::mouseClick(d->findChild<QCheckBox*>(IdName(IDC_UPPER_LIMIT)), Qt::LeftButton);
+        EXPECT_TRUE(max->isEnabled());
+        EXPECT_EQ(max->text(), QStringLiteral("64H"));
+        SetText(d, IDC_MAX, "99");
+        Press(d, IDOK_BUTTON);
+        openAfter.push_back(d->isVisible());
+        SetText(d, IDC_MAX, "100");
+        Press(d, IDOK_BUTTON);
+    });
+    Click(IDC_RESTRICT);
+    EXPECT_EQ(openAfter, (std::vector<bool>{true, true}));
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{kInputError, kRangeContradiction}));
+    EXPECT_EQ(dialog.Search().Engine().SnapshotCount(), 2)
+        << "a first Restrict stores two snapshots";
+    EXPECT_EQ(Label(IDC_RESULTS), QStringLiteral("1"));
+    EXPECT_EQ(dialog.restrictInput.minText, "64H");
+    EXPECT_EQ(dialog.restrictInput.maxText, "100");
+
+    // The change amount has its own caption and remembered texts.
+    WhenModal([&](QDialog* d) {
+        EXPECT_EQ(d->windowTitle(), QString::fromUtf8("変化量指定"));
+        EXPECT_EQ(d->findChild<QLineEdit*>(IdName(IDC_MIN))->text(), QString());
+        SetText(d, IDC_MIN, "-1");
+        Press(d, IDOK_BUTTON);
+    });
+    card.Poke8(0x10020, 99);
+    Click(IDC_CHANGE_AMOUNT);
+    EXPECT_EQ(dialog.Search().Engine().SnapshotCount(), 3);
+    EXPECT_EQ(dialog.changeInput.maxText, "-1");
+}
+
+TEST_F(CodeSearchWindowTest, BitCountIsRangeChecked) {
+    Click(IDC_START_SEARCH);
+    card.Poke8(0x10030, 0x0F);
+    WhenModal([&](QDialog* d) {
+        EXPECT_EQ(d->findChild<QLineEdit*>(IdName(IDC_BIT_COUNT))->text(), QStringLiteral("1"));
+        SetText(d, IDC_BIT_COUNT, "33");
+        Press(d, IDOK_BUTTON);
+        SetText(d, IDC_BIT_COUNT, "x");
+        Press(d, IDOK_BUTTON);
+        SetText(d, IDC_BIT_COUNT, "4");
+        Press(d, IDOK_BUTTON);
+    });
+    Click(IDC_BIT_ON);
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{kEnterBitCount, kEnterAnInteger}));
+    EXPECT_EQ(dialog.Search().Params().bitCount, 4u);
+    EXPECT_EQ(dialog.Search().Engine().CandidateOffsets(), std::vector<std::uint32_t>{0x10030});
+}
+
+TEST_F(CodeSearchWindowTest, HistoryListsTheStepsAndPicksTheSnapshot) {
+    card.Poke8(0x10040, 5);
+    Click(IDC_START_SEARCH);
+    card.Poke8(0x10040, 6);
+    Click(IDC_GREATER_THAN);
+    card.Poke8(0x10040, 5);
+
+    QStringList lines;
+    WhenModal([&](QDialog* d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("History"));
+        auto* list = d->findChild<QListWidget*>(IdName(IDC_HISTORY_LIST));
+        for (int k = 0; k < list->count(); ++k) lines << list->item(k)->text();
+        Press(d, IDOK_BUTTON);
+    });
+    Click(IDC_HISTORY);
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("No00  First mem dump  Rslt =     256"),
+                                  QStringLiteral("No01  Great Than Srch Rslt =       1")}));
+
+    bool stayedOpen = false;
+    WhenModal([&](QDialog* d) {
+        EXPECT_EQ(d->windowTitle(), QString::fromUtf8(kSelectSnapshotCaption));
+        Press(d, IDOK_BUTTON);
+        stayedOpen = d->isVisible();
+        auto* list = d->findChild<QListWidget*>(IdName(IDC_HISTORY_LIST));
+        list->setCurrentRow(0);
+        Press(d, IDOK_BUTTON);
+    });
+    Click(IDC_SAME_AS);
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{kNothingSelected});
+    EXPECT_EQ(dialog.Search().Engine().SnapshotCount(), 3);
+    EXPECT_EQ(dialog.Search().Engine().History()[2].snapshotIndex, 0);
+}
+
+TEST_F(CodeSearchWindowTest, ClosingAndReopeningKeepsTheSearch) {
+    Click(IDC_START_SEARCH);
+    dialog.restrictInput.minText = "42";
+    QTest::mouseClick(window()->findChild<QCheckBox*>(IdName(IDC_OFFLINE)), Qt::LeftButton);
+    QTest::mouseClick(window()->findChild<QCheckBox*>(IdName(IDC_DATA_CHECK)), Qt::LeftButton);
+    EXPECT_TRUE(dialog.Search().offlineOption);
+    EXPECT_TRUE(dialog.Search().dataCheckOption);
+    window()->move(40, 50);
+
+    Click(IDC_EXIT);
+    EXPECT_EQ(launcher.closed, 1);
+    EXPECT_FALSE(dialog.HasWindow());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(profile.getInt("Search", "Check1", -1), 0);
+    EXPECT_EQ(profile.getInt("Search", "Check2", -1), 1);
+    EXPECT_FALSE(profile.contains("Search", "Check3"));
+    EXPECT_EQ(profile.getInt("Search", "WindowX", -1), 40);
+
+    dialog.CreateWindowFor(nullptr);
+    EXPECT_EQ(Label(IDC_RESULTS), QStringLiteral("256"));
+    EXPECT_TRUE(Button(IDC_LESS_THAN)->isEnabled());
+    EXPECT_TRUE(window()->findChild<QCheckBox*>(IdName(IDC_OFFLINE))->isChecked());
+    EXPECT_TRUE(window()->findChild<QCheckBox*>(IdName(IDC_DATA_CHECK))->isChecked());
+    EXPECT_EQ(window()->pos(), QPoint(40, 50));
+
+    QTest::keyClick(window(), Qt::Key_Escape);
+    EXPECT_EQ(launcher.closed, 2);
+    EXPECT_FALSE(dialog.HasWindow());
+}
+
+}  // namespace
+}  // namespace tavik::gui
