@@ -38,12 +38,12 @@ constexpr std::array<PadButton, 10> kPad{{
     {kButtonLeft, "left", "Left", Qt::Key_Left, 1, 0},
     {kButtonRight, "right", "Right", Qt::Key_Right, 1, 2},
     {kButtonDown, "down", "Down", Qt::Key_Down, 2, 1},
-    {kButtonSelect, "select", "Select (Bksp)", Qt::Key_Backspace, 1, 3},
-    {kButtonStart, "start", "Start (Enter)", Qt::Key_Return, 1, 4},
-    {kButtonTriangle, "triangle", "Triangle (S)", Qt::Key_S, 0, 6},
-    {kButtonSquare, "square", "Square (Z)", Qt::Key_Z, 1, 5},
-    {kButtonCircle, "circle", "Circle (C)", Qt::Key_C, 1, 7},
-    {kButtonCross, "cross", "Cross (X)", Qt::Key_X, 2, 6},
+    {kButtonSelect, "select", "Select (Bksp)", Qt::Key_Backspace, 1, 4},
+    {kButtonStart, "start", "Start (Enter)", Qt::Key_Return, 1, 5},
+    {kButtonTriangle, "triangle", "Triangle (S)", Qt::Key_S, 0, 8},
+    {kButtonSquare, "square", "Square (Z)", Qt::Key_Z, 1, 7},
+    {kButtonCircle, "circle", "Circle (C)", Qt::Key_C, 1, 9},
+    {kButtonCross, "cross", "Cross (X)", Qt::Key_X, 2, 8},
 }};
 
 std::uint16_t BitOfKey(int key) {
@@ -134,6 +134,9 @@ void SimConsoleWindow::BuildController(QGridLayout* grid) {
         });
         grid->addWidget(button, pad.row, pad.column);
     }
+    // Gaps between the cross, Select/Start and the face buttons.
+    grid->setColumnMinimumWidth(3, 16);
+    grid->setColumnMinimumWidth(6, 16);
 }
 
 void SimConsoleWindow::Refresh() {
