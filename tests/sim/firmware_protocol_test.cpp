@@ -224,14 +224,24 @@ TEST_F(FirmwareProtocol, AbandonedCommandsDoNotDisturbTheNextOne) {
     }
 }
 
-TEST_F(FirmwareProtocol, RandomBytesNeverBreakTheConsoleAndResetRecoversIt) {
+TEST_F(FirmwareProtocol, RandomCommandsNeverBreakTheConsoleAndResetRecoversIt) {
+    // Handshakes with every command code and random arguments of random
+    // length, read and write counts included, with the game running between.
     std::mt19937 random(12345);
-    for (int i = 0; i < 200000; ++i) {
-        const auto value = static_cast<std::uint8_t>(random());
-        if (value % 7 == 0)
-            console.in(0x310);
-        else
-            console.out(0x310, value);
+    for (int command = 0; command < 3000; ++command) {
+        pc.Exchange(0x69);
+        pc.Exchange(0x6E);
+        pc.Exchange(static_cast<std::uint8_t>(random() % 16));
+        const int length = static_cast<int>(random() % 40);
+        for (int i = 0; i < length; ++i) {
+            const auto value = static_cast<std::uint8_t>(random());
+            if (value < 0x10) clock.advance(value);
+            pc.Exchange(value);
+        }
+        pc.Peek();
+        // A write with a huge count keeps taking bytes as data, as it should;
+        // power cycle then, so the run goes on exercising commands.
+        if (pc.QueryStatus() != 2u) console.Reset();
     }
     console.Reset();
     EXPECT_EQ(pc.QueryStatus(), 2u);
