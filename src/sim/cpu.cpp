@@ -1,98 +1,16 @@
 #include "sim/cpu.h"
 
+#include "sim/cpu_decode.h"
+
 #include <bit>
 #include <cstring>
 
 namespace tavik::sim {
 
+using namespace decode;
+
 static_assert(std::endian::native == std::endian::little,
               "main RAM is read in place: the host must be little-endian like the console");
-
-namespace {
-
-constexpr std::uint32_t Rs(std::uint32_t i) { return (i >> 21) & 31; }
-constexpr std::uint32_t Rt(std::uint32_t i) { return (i >> 16) & 31; }
-constexpr std::uint32_t Rd(std::uint32_t i) { return (i >> 11) & 31; }
-constexpr std::uint32_t Shamt(std::uint32_t i) { return (i >> 6) & 31; }
-constexpr std::uint32_t Imm(std::uint32_t i) { return i & 0xFFFF; }
-constexpr std::uint32_t SImm(std::uint32_t i) {
-    return static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<std::int16_t>(i)));
-}
-constexpr std::int32_t Signed(std::uint32_t v) { return static_cast<std::int32_t>(v); }
-
-// KSEG2 holds no memory; the other segments see physical memory through the low 29 bits.
-constexpr bool InRam(std::uint32_t address, std::uint32_t width) {
-    return address < 0xC0000000u && (address & 0x1FFFFFFF) + width <= MemoryMap::kRamSize;
-}
-
-}  // namespace
-
-Cpu::Cpu(MemoryMap& memory) : memory_(memory), ram_(memory.Ram()) { Reset(); }
-
-void Cpu::Reset() {
-    gpr_.fill(0);
-    hi_ = lo_ = 0;
-    SetPc(kResetVector);
-    loadReg_ = loadValue_ = nextLoadReg_ = nextLoadValue_ = 0;
-    cop0_.fill(0);
-    cop0_[cop0::kSr] = cop0::kSrBev;
-    cop0_[cop0::kPrid] = 0x00000002;
-    UpdateArming();
-    breakHit_ = false;
-    lastBreak_ = {};
-}
-
-void Cpu::SetGpr(int n, std::uint32_t value) {
-    if (n <= 0 || n > 31) return;
-    gpr_[n] = value;
-    if (loadReg_ == static_cast<std::uint32_t>(n)) loadReg_ = 0;
-}
-
-void Cpu::SetPc(std::uint32_t pc) {
-    pc_ = pc;
-    nextPc_ = pc + 4;
-    inDelaySlot_ = false;
-    skipExecBreak_ = false;
-}
-
-void Cpu::SetCop0(int n, std::uint32_t value) {
-    switch (n) {
-        case cop0::kBpc:
-        case cop0::kBda:
-        case cop0::kBdam:
-        case cop0::kBpcm:
-            cop0_[n] = value;
-            break;
-        case cop0::kDcic:
-            cop0_[n] = value;
-            UpdateArming();
-            break;
-        case cop0::kSr:
-            cop0_[n] = value;
-            break;
-        case cop0::kCause:  // only the two software interrupt bits are writable
-            cop0_[n] = (cop0_[n] & ~0x300u) | (value & 0x300u);
-            break;
-        default:
-            break;
-    }
-}
-
-void Cpu::SetBreakpoint(std::uint32_t execAddress, std::uint32_t dataAddress,
-                        std::uint32_t execMask, std::uint32_t dataMask, std::uint32_t control) {
-    cop0_[cop0::kBpc] = execAddress;
-    cop0_[cop0::kBda] = dataAddress;
-    cop0_[cop0::kBpcm] = execMask;
-    cop0_[cop0::kBdam] = dataMask;
-    cop0_[cop0::kDcic] = control;
-    UpdateArming();
-}
-
-void Cpu::UpdateArming() {
-    arming_ = BreakArming::From(cop0_[cop0::kDcic]);
-    // The run loop is chosen by the arming; make it choose again.
-    leaveLoop_ = true;
-}
 
 std::uint64_t Cpu::Run(std::uint64_t count) {
     lastBreak_ = {};
@@ -109,8 +27,9 @@ std::uint64_t Cpu::Run(std::uint64_t count) {
     return done;
 }
 
+// Flattened: the decode switch and the memory fast paths inline into the loop.
 template <bool kDebug>
-std::uint64_t Cpu::RunLoop(std::uint64_t count) {
+[[gnu::flatten]] std::uint64_t Cpu::RunLoop(std::uint64_t count) {
     std::uint64_t done = 0;
     while (done < count) {
         const std::uint32_t pc = pc_;
@@ -152,16 +71,29 @@ std::uint64_t Cpu::RunLoop(std::uint64_t count) {
     return done;
 }
 
-bool Cpu::Fetch(std::uint32_t address, std::uint32_t& instr) {
-    if ((address & 3) == 0 && InRam(address, 4)) [[likely]] {
-        std::memcpy(&instr, ram_ + (address & 0x1FFFFFFF), 4);
-        return true;
+// Code runs from main RAM and the BIOS ROM (where the BIOS stub waits for
+// frames), so both are read in place.
+inline bool Cpu::Fetch(std::uint32_t address, std::uint32_t& instr) {
+    if ((address & 3) == 0 && address < 0xC0000000u) [[likely]] {
+        const std::uint32_t phys = address & 0x1FFFFFFF;
+        if (phys < MemoryMap::kRamSize) {
+            std::memcpy(&instr, ram_ + phys, 4);
+            return true;
+        }
+        if (phys - MemoryMap::kBiosBase < MemoryMap::kBiosSize) {
+            std::memcpy(&instr, bios_ + (phys - MemoryMap::kBiosBase), 4);
+            return true;
+        }
     }
+    return FetchSlow(address, instr);
+}
+
+[[gnu::noinline]] bool Cpu::FetchSlow(std::uint32_t address, std::uint32_t& instr) {
     if ((address & 3) != 0) {
         AddressError(ExceptionCode::AddressLoad, address);
         return false;
     }
-    // Code runs from RAM, the BIOS and the expansion ROM, never from the scratch pad or I/O.
+    // The expansion ROM holds code too; the scratch pad and I/O never do.
     const std::uint32_t phys = MemoryMap::Physical(address);
     const bool scratch = phys >= MemoryMap::kScratchBase &&
                          phys < MemoryMap::kScratchBase + MemoryMap::kScratchSize;
@@ -175,13 +107,26 @@ bool Cpu::Fetch(std::uint32_t address, std::uint32_t& instr) {
 }
 
 template <typename T>
-bool Cpu::Load(std::uint32_t address, T& value) {
+inline bool Cpu::Load(std::uint32_t address, T& value) {
     if (InRam(address, sizeof(T))) [[likely]] {
         std::memcpy(&value, ram_ + (address & 0x1FFFFFFF), sizeof(T));
         return true;
     }
+    return LoadSlow(address, value);
+}
+
+// Devices first: a program waiting for a frame polls one in a tight loop.
+template <typename T>
+[[gnu::noinline]] bool Cpu::LoadSlow(std::uint32_t address, T& value) {
+    const std::uint32_t phys = MemoryMap::Physical(address);
+    IoDevice* io = memory_.Io();
     bool ok = false;
-    if constexpr (sizeof(T) == 1) {
+    if (io != nullptr && address < 0xC0000000u && phys - MemoryMap::kIoBase < MemoryMap::kIoSize &&
+        phys + sizeof(T) <= MemoryMap::kIoBase + MemoryMap::kIoSize) {
+        std::uint32_t wide = 0;
+        ok = io->ioRead(phys - MemoryMap::kIoBase, sizeof(T), wide);
+        value = static_cast<T>(wide);
+    } else if constexpr (sizeof(T) == 1) {
         ok = memory_.Read8(address, value);
     } else if constexpr (sizeof(T) == 2) {
         ok = memory_.Read16(address, value);
@@ -210,43 +155,9 @@ bool Cpu::Store(std::uint32_t address, T value) {
     return ok;
 }
 
-void Cpu::RaiseException(ExceptionCode code, std::uint32_t coprocessor) {
-    std::uint32_t cause = cop0_[cop0::kCause] & 0x300u;
-    cause |= static_cast<std::uint32_t>(code) << 2;
-    cause |= (coprocessor & 3) << 28;
-    std::uint32_t epc = currentPc_;
-    if (currentInDelaySlot_) {
-        cause |= cop0::kCauseBranchDelay;
-        epc -= 4;
-    }
-    cop0_[cop0::kCause] = cause;
-    cop0_[cop0::kEpc] = epc;
-    const std::uint32_t sr = cop0_[cop0::kSr];
-    // Push the kernel/user and interrupt-enable pairs; the new pair is kernel, disabled.
-    cop0_[cop0::kSr] = (sr & ~0x3Fu) | ((sr << 2) & 0x3Fu);
-    pc_ = (sr & cop0::kSrBev) != 0 ? kRomExceptionVector : kRamExceptionVector;
-    nextPc_ = pc_ + 4;
-    branchTaken_ = false;
-}
-
 void Cpu::RelativeBranch(bool taken, std::uint32_t instr) {
     branchTaken_ = true;  // the delay slot runs either way
     if (taken) nextPc_ = currentPc_ + 4 + (SImm(instr) << 2);
-}
-
-void Cpu::AddressError(ExceptionCode code, std::uint32_t badAddress) {
-    cop0_[cop0::kBadVaddr] = badAddress;
-    RaiseException(code);
-}
-
-void Cpu::CheckDataBreak(std::uint32_t address, bool write) {
-    if (!(write ? arming_.write : arming_.read)) return;
-    if (!BreakMatches(address, cop0_[cop0::kBda], cop0_[cop0::kBdam])) return;
-    breakHit_ = true;
-    lastBreak_ = {write ? BreakReason::DataWrite : BreakReason::DataRead,
-                  currentInDelaySlot_ ? currentPc_ - 4 : currentPc_, address};
-    cop0_[cop0::kDcic] |=
-        kBreakHitAny | kBreakHitData | (write ? kBreakHitWrite : kBreakHitRead);
 }
 
 template <bool kDebug>
@@ -482,28 +393,6 @@ void Cpu::ExecuteRegImm(std::uint32_t instr) {
     const bool taken = (rt & 1) != 0 ? !lessThanZero : lessThanZero;
     if ((rt & 0x1E) == 0x10) SetReg(31, currentPc_ + 8);
     RelativeBranch(taken, instr);
-}
-
-void Cpu::ExecuteCop0(std::uint32_t instr) {
-    switch (Rs(instr)) {
-        case 0x00:  // mfc0 arrives with the delay of a load
-            DelayedLoad(Rt(instr), cop0_[Rd(instr)]);
-            break;
-        case 0x04:  // mtc0
-            SetCop0(static_cast<int>(Rd(instr)), gpr_[Rt(instr)]);
-            break;
-        case 0x10:
-            if ((instr & 63) == 0x10) {  // rfe: pop the kernel/user and interrupt-enable pairs
-                const std::uint32_t sr = cop0_[cop0::kSr];
-                cop0_[cop0::kSr] = (sr & ~0xFu) | ((sr >> 2) & 0xFu);
-                break;
-            }
-            RaiseException(ExceptionCode::Reserved);
-            break;
-        default:
-            RaiseException(ExceptionCode::Reserved);
-            break;
-    }
 }
 
 template <bool kDebug>

@@ -99,6 +99,9 @@ private:
     void ExecuteRegImm(std::uint32_t instr);
 
     bool Fetch(std::uint32_t address, std::uint32_t& instr);
+    bool FetchSlow(std::uint32_t address, std::uint32_t& instr);
+    template <typename T>
+    bool LoadSlow(std::uint32_t address, T& value);
     template <typename T>
     bool Load(std::uint32_t address, T& value);
     template <typename T>
@@ -129,6 +132,7 @@ private:
 
     MemoryMap& memory_;
     std::uint8_t* ram_;
+    const std::uint8_t* bios_;
 
     std::array<std::uint32_t, 32> gpr_{};
     std::uint32_t hi_ = 0;

@@ -51,6 +51,7 @@ public:
     bool Write32(std::uint32_t address, std::uint32_t value);
 
     void SetIoDevice(IoDevice* device) { io_ = device; }
+    IoDevice* Io() const { return io_; }
 
     std::uint8_t* Ram() { return ram_.data(); }
     std::uint8_t* Expansion() { return expansion_.data(); }
