@@ -40,6 +40,7 @@ struct SimulatedConsole::Impl final : CartridgeHost {
         machine.Memory().SetCaetlaSignature(options.caetla);
         firmware.Reset();
         NextFrameFromNow();
+        codesFrame = machine.Frames();
         syncMs = clock.nowMs();
     }
 
@@ -67,9 +68,10 @@ struct SimulatedConsole::Impl final : CartridgeHost {
         while (owed > 0 && firmware.GameRunning()) {
             const RunResult result = machine.Run(std::min(owed, nextFrameAt - machine.Cycles()));
             owed -= std::min(owed, result.cycles);
-            if (machine.Cycles() >= nextFrameAt) {
+            if (machine.Cycles() >= nextFrameAt) NextFrameFromNow();
+            if (machine.Frames() != codesFrame) {
+                codesFrame = machine.Frames();
                 ApplyCodeTable(machine.Memory());
-                NextFrameFromNow();
             }
             if (result.breakHit) {
                 firmware.OnBreak(result.breakAddress);
@@ -83,7 +85,8 @@ struct SimulatedConsole::Impl final : CartridgeHost {
     ConsoleOptions options;
     Machine machine;
     CartridgeFirmware firmware;
-    std::uint64_t nextFrameAt = kCyclesPerFrame;
+    std::uint64_t nextFrameAt = kCyclesPerFrame;  // runs end here, so no frame is skipped
+    std::uint32_t codesFrame = 0;                 // the video frame the codes were applied in
     std::uint64_t cycleRemainder = 0;
     std::uint32_t syncMs = 0;
 };

@@ -147,7 +147,10 @@ void SimConsoleWindow::Refresh() {
     const std::uint32_t now = clock_.nowMs();
     const std::uint32_t frames = console_.GetMachine().Frames();
     const std::uint32_t span = elapsedMs(rateSinceMs_, now);
-    if (span >= 1000) {
+    if (frames < rateSinceFrame_) {  // the console was reset: measure afresh
+        rateSinceMs_ = now;
+        rateSinceFrame_ = frames;
+    } else if (span >= 1000) {
         framesPerSecond_ = static_cast<int>((frames - rateSinceFrame_) * 1000ull / span);
         rateSinceMs_ = now;
         rateSinceFrame_ = frames;
