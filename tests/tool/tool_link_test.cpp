@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -18,7 +19,9 @@ struct ToolRun {
 };
 
 ToolRun Tool(const std::string& args) {
-    const std::string errFile = std::filesystem::temp_directory_path() / "tavik-tool-test.err";
+    // ctest runs the cases side by side: one file per process.
+    const std::string errFile = std::filesystem::temp_directory_path() /
+                                ("tavik-tool-test-" + std::to_string(getpid()) + ".err");
     const std::string command = std::string(TAVIK_TOOL) + " " + args + " 2>" + errFile;
     ToolRun run{};
     FILE* pipe = popen(command.c_str(), "r");
@@ -27,6 +30,7 @@ ToolRun Tool(const std::string& args) {
     run.status = WEXITSTATUS(pclose(pipe));
     std::ifstream err(errFile);
     run.err.assign(std::istreambuf_iterator<char>(err), std::istreambuf_iterator<char>());
+    std::filesystem::remove(errFile);
     return run;
 }
 
