@@ -2,8 +2,10 @@
 // so the hot path has no per-cell dispatch.
 #include "search/compare_kernels.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
+#include <cstring>
 
 namespace tavik {
 
@@ -37,6 +39,72 @@ inline bool Survives(std::uint32_t oldValue, std::uint32_t newValue, const RuleP
     }
 }
 
+// Modes whose rule gives the same answer on the cell's own width as on the
+// zero-extended 32-bit values: those compare narrow, more cells per vector.
+template <SearchMode M>
+constexpr bool kNarrowRule =
+    M == SearchMode::LessThan || M == SearchMode::GreaterThan || M == SearchMode::DifferentThan ||
+    M == SearchMode::EqualsTo || M == SearchMode::SameAsSnapshot;
+
+template <typename T, SearchMode M>
+inline bool SurvivesNarrow(T oldValue, T newValue) {
+    if constexpr (M == SearchMode::LessThan)
+        return newValue < oldValue;
+    else if constexpr (M == SearchMode::GreaterThan)
+        return newValue > oldValue;
+    else if constexpr (M == SearchMode::DifferentThan)
+        return newValue != oldValue;
+    else
+        return newValue == oldValue;
+}
+
+// Cells per block of the fast path.
+constexpr std::uint32_t kBlock = 64;
+
+// True when none of the kBlock states is kNotCandidate.
+inline bool AllCandidates(const std::uint8_t* states) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+    std::uint64_t zeroBytes = 0;
+    for (std::uint32_t k = 0; k < kBlock; k += 8) {
+        std::uint64_t v;
+        std::memcpy(&v, states + k, 8);
+        zeroBytes |= (v - kOnes) & ~v & kHighs;
+    }
+    return zeroBytes == 0;
+}
+
+// One block in which every cell is a candidate: the rule runs over straight
+// arrays (the compiler vectorises it), then the survivors are packed.
+template <typename T, SearchMode M>
+inline std::uint32_t CompareFullBlock(const std::uint8_t* image, std::uint8_t* states,
+                                      const std::uint8_t* reference, std::uint8_t* survivors,
+                                      const RuleParams& rule) {
+    std::uint8_t keep[kBlock];
+    std::uint32_t count = 0;
+    for (std::uint32_t k = 0; k < kBlock; ++k) {
+        const T oldValue = LoadCell<T>(reference + k * sizeof(T));
+        const T newValue = LoadCell<T>(image + k * sizeof(T));
+        if constexpr (kNarrowRule<M>)
+            keep[k] = SurvivesNarrow<T, M>(oldValue, newValue) ? 1 : 0;
+        else
+            keep[k] = Survives<M>(oldValue, newValue, rule) ? 1 : 0;
+    }
+    for (std::uint32_t k = 0; k < kBlock; ++k) count += keep[k];
+    for (std::uint32_t k = 0; k < kBlock; ++k)
+        states[k] = static_cast<std::uint8_t>(kFailed - keep[k]);
+    if (count == kBlock) {
+        std::memcpy(survivors, image, kBlock * sizeof(T));
+    } else if (count != 0) {
+        std::size_t kept = 0;
+        for (std::uint32_t k = 0; k < kBlock; ++k) {
+            std::memcpy(survivors + kept * sizeof(T), image + k * sizeof(T), sizeof(T));
+            kept += keep[k];
+        }
+    }
+    return count;
+}
+
 template <typename T, SearchMode M>
 std::uint32_t ComparePassFor(const ComparePass& pass) {
     const std::uint8_t* image = pass.image;
@@ -46,17 +114,32 @@ std::uint32_t ComparePassFor(const ComparePass& pass) {
     const RuleParams rule = pass.rule;
     std::uint32_t j = 0;
     std::uint32_t kept = 0;
-    for (std::uint32_t i = pass.first; i <= pass.last; ++i) {
-        if (states[i] == kNotCandidate) continue;
-        const T oldValue = LoadCell<T>(reference + std::size_t{j} * sizeof(T));
-        ++j;
-        const T newValue = LoadCell<T>(image + std::size_t{i} * sizeof(T));
-        const bool keep = Survives<M>(oldValue, newValue, rule);
-        // Written unconditionally and overwritten by the next survivor: no
-        // unpredictable branch on the outcome.
-        StoreCell<T>(survivors + std::size_t{kept} * sizeof(T), newValue);
-        kept += keep ? 1 : 0;
-        states[i] = keep ? kCandidate : kFailed;
+    std::uint32_t i = pass.first;
+    const std::uint64_t end = std::uint64_t{pass.last} + 1;
+    while (i < end) {
+        if (end - i >= kBlock && AllCandidates(states + i)) {
+            kept += CompareFullBlock<T, M>(image + std::size_t{i} * sizeof(T), states + i,
+                                           reference + std::size_t{j} * sizeof(T),
+                                           survivors + std::size_t{kept} * sizeof(T), rule);
+            i += kBlock;
+            j += kBlock;
+            continue;
+        }
+        // A block with gaps (or the tail): cell by cell.
+        const std::uint32_t blockEnd =
+            static_cast<std::uint32_t>(std::min<std::uint64_t>(end, std::uint64_t{i} + kBlock));
+        for (; i < blockEnd; ++i) {
+            if (states[i] == kNotCandidate) continue;
+            const T oldValue = LoadCell<T>(reference + std::size_t{j} * sizeof(T));
+            ++j;
+            const T newValue = LoadCell<T>(image + std::size_t{i} * sizeof(T));
+            const bool keep = Survives<M>(oldValue, newValue, rule);
+            // Written unconditionally and overwritten by the next survivor: no
+            // unpredictable branch on the outcome.
+            StoreCell<T>(survivors + std::size_t{kept} * sizeof(T), newValue);
+            kept += keep ? 1 : 0;
+            states[i] = keep ? kCandidate : kFailed;
+        }
     }
     return kept;
 }
@@ -75,24 +158,61 @@ constexpr std::array<CompareKernel, kSearchModeCount> KernelsFor() {
 constexpr std::array<std::array<CompareKernel, kSearchModeCount>, 3> kKernels{
     KernelsFor<std::uint8_t>(), KernelsFor<std::uint16_t>(), KernelsFor<std::uint32_t>()};
 
+// True when all kBlock states equal `state`.
+inline bool AllStates(const std::uint8_t* states, std::uint8_t state) {
+    const std::uint64_t pattern = 0x0101010101010101ull * state;
+    std::uint64_t differs = 0;
+    for (std::uint32_t k = 0; k < kBlock; k += 8) {
+        std::uint64_t v;
+        std::memcpy(&v, states + k, 8);
+        differs |= v ^ pattern;
+    }
+    return differs == 0;
+}
+
 template <std::size_t W>
 std::uint32_t CompactFor(const std::uint8_t* states, std::uint32_t first, std::uint32_t last,
                          std::uint8_t* values) {
     std::size_t read = 0;
     std::size_t write = 0;
-    for (std::uint32_t i = first; i <= last; ++i) {
-        const std::uint8_t state = states[i];
-        if (state == kNotCandidate) continue;
-        if (state == kCandidate) {
-            for (std::size_t k = 0; k < W; ++k) values[write * W + k] = values[read * W + k];
-            ++write;
+    std::uint32_t i = first;
+    const std::uint64_t end = std::uint64_t{last} + 1;
+    while (i < end) {
+        // Whole blocks of survivors move in one piece; whole blocks of
+        // failures are skipped.
+        if (end - i >= kBlock && AllStates(states + i, kCandidate)) {
+            if (write != read) std::memmove(values + write * W, values + read * W, kBlock * W);
+            read += kBlock;
+            write += kBlock;
+            i += kBlock;
+            continue;
         }
-        ++read;
+        if (end - i >= kBlock && AllStates(states + i, kFailed)) {
+            read += kBlock;
+            i += kBlock;
+            continue;
+        }
+        const std::uint32_t blockEnd =
+            static_cast<std::uint32_t>(std::min<std::uint64_t>(end, std::uint64_t{i} + kBlock));
+        for (; i < blockEnd; ++i) {
+            const std::uint8_t state = states[i];
+            if (state == kNotCandidate) continue;
+            std::memmove(values + write * W, values + read * W, W);
+            write += state == kCandidate ? 1 : 0;
+            ++read;
+        }
     }
     return static_cast<std::uint32_t>(write);
 }
 
 }  // namespace
+
+void ReplaceStates(std::uint8_t* states, std::uint32_t first, std::uint32_t last, std::uint8_t from,
+                   std::uint8_t to) {
+    // An unconditional store of a selected value: vectorised, and no
+    // mispredicted branch per cell when the outcomes are mixed.
+    for (std::uint64_t i = first; i <= last; ++i) states[i] = states[i] == from ? to : states[i];
+}
 
 CompareKernel PickCompareKernel(int widthCode, SearchMode mode) {
     return kKernels[static_cast<std::size_t>(widthCode)][static_cast<std::size_t>(mode)];

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "search/search_types.h"
 
@@ -41,22 +43,32 @@ CompareKernel PickCompareKernel(int widthCode, SearchMode mode);
 std::uint32_t CompactSnapshot(int widthCode, const std::uint8_t* states, std::uint32_t first,
                               std::uint32_t last, std::uint8_t* values);
 
+// Every state `from` among first..last becomes `to`.
+void ReplaceStates(std::uint8_t* states, std::uint32_t first, std::uint32_t last, std::uint8_t from,
+                   std::uint8_t to);
+
 // Little-endian cell value, zero-extended.
 template <typename T>
 inline T LoadCell(const std::uint8_t* p) {
-    if constexpr (sizeof(T) == 1) {
-        return *p;
-    } else if constexpr (sizeof(T) == 2) {
-        return static_cast<T>(p[0] | (p[1] << 8));
+    if constexpr (std::endian::native == std::endian::little) {
+        T value;
+        std::memcpy(&value, p, sizeof(T));
+        return value;
     } else {
-        return static_cast<T>(std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8) |
-                              (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[3]} << 24));
+        std::uint32_t value = 0;
+        for (std::size_t k = 0; k < sizeof(T); ++k) value |= std::uint32_t{p[k]} << (8 * k);
+        return static_cast<T>(value);
     }
 }
 
 template <typename T>
 inline void StoreCell(std::uint8_t* p, T value) {
-    for (std::size_t k = 0; k < sizeof(T); ++k) p[k] = static_cast<std::uint8_t>(value >> (8 * k));
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(p, &value, sizeof(T));
+    } else {
+        for (std::size_t k = 0; k < sizeof(T); ++k)
+            p[k] = static_cast<std::uint8_t>(value >> (8 * k));
+    }
 }
 
 inline std::uint32_t LoadCell(int widthCode, const std::uint8_t* p) {

@@ -84,9 +84,7 @@ CompareOutcome SearchEngine::Compare(SearchMode mode) {
                             static_cast<std::uint32_t>(params.hi), params.bitCount}};
     const std::uint32_t kept = PickCompareKernel(params.widthCode, mode)(pass);
 
-    auto restoreFailed = [&] {
-        std::replace(states_.begin() + first, states_.begin() + last + 1, kFailed, kCandidate);
-    };
+    auto restoreFailed = [&] { ReplaceStates(states_.data(), first, last, kFailed, kCandidate); };
     if (kept == 0) {
         restoreFailed();
         return CompareOutcome::NoneKept;
@@ -118,7 +116,7 @@ void SearchEngine::CompactOlderSnapshots() {
         values.resize(std::size_t{kept} * Width());
         values.shrink_to_fit();
     }
-    std::replace(states_.begin() + first, states_.begin() + last + 1, kFailed, kNotCandidate);
+    ReplaceStates(states_.data(), first, last, kFailed, kNotCandidate);
 }
 
 void SearchEngine::AppendHistory(SearchMode mode) {
