@@ -95,8 +95,8 @@ inline bool Cpu::Fetch(std::uint32_t address, std::uint32_t& instr) {
     }
     // The expansion ROM holds code too; the scratch pad and I/O never do.
     const std::uint32_t phys = MemoryMap::Physical(address);
-    const bool scratch = phys >= MemoryMap::kScratchBase &&
-                         phys < MemoryMap::kScratchBase + MemoryMap::kScratchSize;
+    const bool scratch =
+        phys >= MemoryMap::kScratchBase && phys < MemoryMap::kScratchBase + MemoryMap::kScratchSize;
     const std::uint8_t* p = scratch ? nullptr : memory_.Span(address, 4);
     if (p == nullptr) {
         RaiseException(ExceptionCode::BusFetch);
@@ -191,10 +191,9 @@ void Cpu::Execute(std::uint32_t instr) {
             break;
         case 0x08: {  // addi
             std::int32_t sum;
-            if (__builtin_add_overflow(Signed(gpr_[Rs(instr)]), Signed(SImm(instr)), &sum))
-                RaiseException(ExceptionCode::Overflow);
-            else
-                SetReg(Rt(instr), static_cast<std::uint32_t>(sum));
+            const bool overflow =
+                __builtin_add_overflow(Signed(gpr_[Rs(instr)]), Signed(SImm(instr)), &sum);
+            SetOrTrapOverflow(Rt(instr), overflow, sum);
             break;
         }
         case 0x09:  // addiu
@@ -342,10 +341,8 @@ void Cpu::ExecuteSpecial(std::uint32_t instr) {
             break;
         case 0x20: {  // add
             std::int32_t sum;
-            if (__builtin_add_overflow(Signed(rs), Signed(rt), &sum))
-                RaiseException(ExceptionCode::Overflow);
-            else
-                SetReg(rd, static_cast<std::uint32_t>(sum));
+            const bool overflow = __builtin_add_overflow(Signed(rs), Signed(rt), &sum);
+            SetOrTrapOverflow(rd, overflow, sum);
             break;
         }
         case 0x21:  // addu
@@ -353,10 +350,8 @@ void Cpu::ExecuteSpecial(std::uint32_t instr) {
             break;
         case 0x22: {  // sub
             std::int32_t difference;
-            if (__builtin_sub_overflow(Signed(rs), Signed(rt), &difference))
-                RaiseException(ExceptionCode::Overflow);
-            else
-                SetReg(rd, static_cast<std::uint32_t>(difference));
+            const bool overflow = __builtin_sub_overflow(Signed(rs), Signed(rt), &difference);
+            SetOrTrapOverflow(rd, overflow, difference);
             break;
         }
         case 0x23:  // subu

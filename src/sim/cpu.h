@@ -48,7 +48,7 @@ inline constexpr std::uint32_t kRamExceptionVector = 0x80000080;
 // breakpoint hardware. Main RAM is reached directly; everything else goes
 // through the MemoryMap.
 class Cpu {
-public:
+  public:
     explicit Cpu(MemoryMap& memory);
 
     // Registers cleared, pc at the reset vector, exceptions to the ROM vector, breakpoint off.
@@ -81,10 +81,10 @@ public:
 
     // Writes the five breakpoint registers; a control word without the
     // enables (kBreakEnables alone) disarms it.
-    void SetBreakpoint(std::uint32_t execAddress, std::uint32_t dataAddress,
-                       std::uint32_t execMask, std::uint32_t dataMask, std::uint32_t control);
+    void SetBreakpoint(std::uint32_t execAddress, std::uint32_t dataAddress, std::uint32_t execMask,
+                       std::uint32_t dataMask, std::uint32_t control);
 
-private:
+  private:
     template <bool kDebug>
     std::uint64_t RunLoop(std::uint64_t count);
     template <bool kDebug>
@@ -110,6 +110,13 @@ private:
     void SetReg(std::uint32_t n, std::uint32_t value) {
         gpr_[n] = value;
         if (loadReg_ == n) loadReg_ = 0;
+    }
+    // add, addi and sub: a signed overflow traps and leaves the register alone.
+    void SetOrTrapOverflow(std::uint32_t n, bool overflow, std::int32_t value) {
+        if (overflow)
+            RaiseException(ExceptionCode::Overflow);
+        else
+            SetReg(n, static_cast<std::uint32_t>(value));
     }
     // A load's value reaches its register after the next instruction.
     void DelayedLoad(std::uint32_t n, std::uint32_t value) {
@@ -154,8 +161,8 @@ private:
 
     std::array<std::uint32_t, 32> cop0_{};
     BreakArming arming_;
-    bool leaveLoop_ = false;       // the breakpoint registers changed mid-run
-    bool skipExecBreak_ = false;   // resume over an execute hit
+    bool leaveLoop_ = false;      // the breakpoint registers changed mid-run
+    bool skipExecBreak_ = false;  // resume over an execute hit
     bool breakHit_ = false;
     BreakHit lastBreak_;
 };

@@ -8,7 +8,9 @@ namespace tavik::sim {
 
 using namespace decode;
 
-Cpu::Cpu(MemoryMap& memory) : memory_(memory), ram_(memory.Ram()), bios_(memory.Bios()) { Reset(); }
+Cpu::Cpu(MemoryMap& memory) : memory_(memory), ram_(memory.Ram()), bios_(memory.Bios()) {
+    Reset();
+}
 
 void Cpu::Reset() {
     gpr_.fill(0);
@@ -105,8 +107,7 @@ void Cpu::CheckDataBreak(std::uint32_t address, bool write) {
     breakHit_ = true;
     lastBreak_ = {write ? BreakReason::DataWrite : BreakReason::DataRead,
                   currentInDelaySlot_ ? currentPc_ - 4 : currentPc_, address};
-    cop0_[cop0::kDcic] |=
-        kBreakHitAny | kBreakHitData | (write ? kBreakHitWrite : kBreakHitRead);
+    cop0_[cop0::kDcic] |= kBreakHitAny | kBreakHitData | (write ? kBreakHitWrite : kBreakHitRead);
 }
 
 void Cpu::ExecuteCop0(std::uint32_t instr) {

@@ -9,7 +9,9 @@ constexpr std::uint32_t kScreenOffset = kScreenAddress - MemoryMap::kIoBase;
 constexpr std::uint32_t kScreenBytes = kScreenColumns * kScreenRows;
 }  // namespace
 
-Devices::Devices() { Reset(); }
+Devices::Devices() {
+    Reset();
+}
 
 void Devices::Reset() {
     screen_.fill(' ');

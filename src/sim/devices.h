@@ -31,7 +31,7 @@ inline constexpr int kScreenColumns = 40;
 inline constexpr int kScreenRows = 12;
 
 class Devices final : public IoDevice {
-public:
+  public:
     Devices();
 
     // Screen blank and frame counter 0; the buttons belong to the player and stay.
@@ -46,7 +46,7 @@ public:
     bool ioRead(std::uint32_t offset, int width, std::uint32_t& value) override;
     bool ioWrite(std::uint32_t offset, int width, std::uint32_t value) override;
 
-private:
+  private:
     std::array<std::uint8_t, kScreenColumns * kScreenRows> screen_{};
     std::uint16_t buttons_ = 0;
     std::uint32_t frames_ = 0;

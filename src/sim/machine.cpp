@@ -63,11 +63,17 @@ struct Machine::Impl {
     }
 };
 
-Machine::Machine() : impl_(std::make_unique<Impl>()) { LoadDemoGame(); }
+Machine::Machine() : impl_(std::make_unique<Impl>()) {
+    LoadDemoGame();
+}
 Machine::~Machine() = default;
 
-MemoryMap& Machine::Memory() { return impl_->memory; }
-const MemoryMap& Machine::Memory() const { return impl_->memory; }
+MemoryMap& Machine::Memory() {
+    return impl_->memory;
+}
+const MemoryMap& Machine::Memory() const {
+    return impl_->memory;
+}
 
 bool Machine::LoadExe(std::span<const std::uint8_t> file, std::string& error) {
     ExeImage image;
@@ -84,7 +90,9 @@ void Machine::LoadDemoGame() {
     LoadExe(DemoGameExe(), error);
 }
 
-void Machine::Reset() { impl_->Reset(); }
+void Machine::Reset() {
+    impl_->Reset();
+}
 
 void Machine::RemoveGame() {
     impl_->hasGame = false;
@@ -96,7 +104,9 @@ void Machine::InsertGame() {
     Reset();
 }
 
-bool Machine::HasGame() const { return impl_->hasGame; }
+bool Machine::HasGame() const {
+    return impl_->hasGame;
+}
 
 RunResult Machine::Run(std::uint64_t cycles) {
     Impl& m = *impl_;
@@ -122,26 +132,47 @@ RunResult Machine::Run(std::uint64_t cycles) {
     return result;
 }
 
-std::uint32_t Machine::Register(int mipsNumber) const { return impl_->cpu.Gpr(mipsNumber); }
+std::uint32_t Machine::Register(int mipsNumber) const {
+    return impl_->cpu.Gpr(mipsNumber);
+}
 void Machine::SetRegister(int mipsNumber, std::uint32_t value) {
     impl_->cpu.SetGpr(mipsNumber, value);
 }
-std::uint32_t Machine::Hi() const { return impl_->cpu.Hi(); }
-std::uint32_t Machine::Lo() const { return impl_->cpu.Lo(); }
-void Machine::SetHi(std::uint32_t value) { impl_->cpu.SetHi(value); }
-void Machine::SetLo(std::uint32_t value) { impl_->cpu.SetLo(value); }
-std::uint32_t Machine::Pc() const { return impl_->cpu.Pc(); }
+std::uint32_t Machine::Hi() const {
+    return impl_->cpu.Hi();
+}
+std::uint32_t Machine::Lo() const {
+    return impl_->cpu.Lo();
+}
+void Machine::SetHi(std::uint32_t value) {
+    impl_->cpu.SetHi(value);
+}
+void Machine::SetLo(std::uint32_t value) {
+    impl_->cpu.SetLo(value);
+}
+std::uint32_t Machine::Pc() const {
+    return impl_->cpu.Pc();
+}
 
 void Machine::SetBreakpoint(std::uint32_t execAddress, std::uint32_t dataAddress,
-                            std::uint32_t execMask, std::uint32_t dataMask,
-                            std::uint32_t control) {
+                            std::uint32_t execMask, std::uint32_t dataMask, std::uint32_t control) {
     impl_->cpu.SetBreakpoint(execAddress, dataAddress, execMask, dataMask, control);
 }
 
-void Machine::SetButtons(std::uint16_t pressed) { impl_->devices.SetButtons(pressed); }
-std::uint16_t Machine::Buttons() const { return impl_->devices.Buttons(); }
-std::string Machine::ScreenText() const { return impl_->devices.ScreenText(); }
-std::uint32_t Machine::Frames() const { return impl_->devices.Frames(); }
-std::uint64_t Machine::Cycles() const { return impl_->cycles; }
+void Machine::SetButtons(std::uint16_t pressed) {
+    impl_->devices.SetButtons(pressed);
+}
+std::uint16_t Machine::Buttons() const {
+    return impl_->devices.Buttons();
+}
+std::string Machine::ScreenText() const {
+    return impl_->devices.ScreenText();
+}
+std::uint32_t Machine::Frames() const {
+    return impl_->devices.Frames();
+}
+std::uint64_t Machine::Cycles() const {
+    return impl_->cycles;
+}
 
 }  // namespace tavik::sim

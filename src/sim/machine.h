@@ -23,7 +23,7 @@ struct RunResult {
 // (controller, text screen, video frame), the BIOS stub and the loaded program.
 // One instruction takes one cycle of console time.
 class Machine {
-public:
+  public:
     static constexpr std::uint64_t kCyclesPerSecond = 33'868'800;
     static constexpr std::uint64_t kCyclesPerFrame = kCyclesPerSecond / 60;
 
@@ -68,8 +68,8 @@ public:
 
     // Arms (or, with control = kBreakEnables, disarms) the debug breakpoint.
     // An access matches when (access XOR address) AND mask is 0.
-    void SetBreakpoint(std::uint32_t execAddress, std::uint32_t dataAddress,
-                       std::uint32_t execMask, std::uint32_t dataMask, std::uint32_t control);
+    void SetBreakpoint(std::uint32_t execAddress, std::uint32_t dataAddress, std::uint32_t execMask,
+                       std::uint32_t dataMask, std::uint32_t control);
 
     // Controller word: one bit per pressed button (see ButtonBit in devices.h).
     void SetButtons(std::uint16_t pressed);
@@ -81,7 +81,7 @@ public:
 
     std::uint64_t Cycles() const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

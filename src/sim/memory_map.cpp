@@ -10,7 +10,9 @@ constexpr std::uint32_t kSignatureOffset = 0x41;
 }  // namespace
 
 MemoryMap::MemoryMap()
-    : ram_(kRamSize, 0), expansion_(kExpansionSize, 0xFF), scratch_(kScratchSize, 0),
+    : ram_(kRamSize, 0),
+      expansion_(kExpansionSize, 0xFF),
+      scratch_(kScratchSize, 0),
       bios_(kBiosSize, 0) {}
 
 std::uint8_t* MemoryMap::Span(std::uint32_t address, std::uint32_t length) {
@@ -37,7 +39,8 @@ bool MemoryMap::Read(std::uint32_t address, T& value) {
         return true;
     }
     const std::uint32_t phys = Physical(address);
-    if (io_ != nullptr && address < 0xC0000000u && phys >= kIoBase && phys + sizeof(T) <= kIoBase + kIoSize) {
+    if (io_ != nullptr && address < 0xC0000000u && phys >= kIoBase &&
+        phys + sizeof(T) <= kIoBase + kIoSize) {
         std::uint32_t v = 0;
         if (!io_->ioRead(phys - kIoBase, sizeof(T), v)) return false;
         value = static_cast<T>(v);
@@ -59,17 +62,30 @@ bool MemoryMap::Write(std::uint32_t address, T value) {
             return true;
         }
     }
-    if (io_ != nullptr && address < 0xC0000000u && phys >= kIoBase && phys + sizeof(T) <= kIoBase + kIoSize)
+    if (io_ != nullptr && address < 0xC0000000u && phys >= kIoBase &&
+        phys + sizeof(T) <= kIoBase + kIoSize)
         return io_->ioWrite(phys - kIoBase, sizeof(T), value);
     return readOnly;  // writes to ROM are ignored, not bus errors
 }
 
-bool MemoryMap::Read8(std::uint32_t a, std::uint8_t& v) { return Read(a, v); }
-bool MemoryMap::Read16(std::uint32_t a, std::uint16_t& v) { return Read(a, v); }
-bool MemoryMap::Read32(std::uint32_t a, std::uint32_t& v) { return Read(a, v); }
-bool MemoryMap::Write8(std::uint32_t a, std::uint8_t v) { return Write(a, v); }
-bool MemoryMap::Write16(std::uint32_t a, std::uint16_t v) { return Write(a, v); }
-bool MemoryMap::Write32(std::uint32_t a, std::uint32_t v) { return Write(a, v); }
+bool MemoryMap::Read8(std::uint32_t a, std::uint8_t& v) {
+    return Read(a, v);
+}
+bool MemoryMap::Read16(std::uint32_t a, std::uint16_t& v) {
+    return Read(a, v);
+}
+bool MemoryMap::Read32(std::uint32_t a, std::uint32_t& v) {
+    return Read(a, v);
+}
+bool MemoryMap::Write8(std::uint32_t a, std::uint8_t v) {
+    return Write(a, v);
+}
+bool MemoryMap::Write16(std::uint32_t a, std::uint16_t v) {
+    return Write(a, v);
+}
+bool MemoryMap::Write32(std::uint32_t a, std::uint32_t v) {
+    return Write(a, v);
+}
 
 void MemoryMap::SetCaetlaSignature(bool present) {
     std::uint8_t* at = expansion_.data() + kSignatureOffset;

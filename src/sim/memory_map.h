@@ -9,7 +9,7 @@ namespace tavik::sim {
 // Memory-mapped devices of the simulator (controller, text screen, ...) answer
 // in the I/O window 0x1F801000-0x1F802FFF.
 class IoDevice {
-public:
+  public:
     virtual ~IoDevice() = default;
     // `offset` is the physical address minus kIoBase; width is 1, 2 or 4.
     // Return false for a bus error.
@@ -22,7 +22,7 @@ public:
 // ROM at 0x1F000000, the 1 KiB scratch pad at 0x1F800000, the I/O window and
 // a 512 KiB BIOS area at 0x1FC00000 filled by this project.
 class MemoryMap {
-public:
+  public:
     static constexpr std::uint32_t kRamSize = 0x200000;
     static constexpr std::uint32_t kExpansionBase = 0x1F000000;
     static constexpr std::uint32_t kExpansionSize = 0x80000;
@@ -61,7 +61,7 @@ public:
     // Writes "Caetla" at 0x1F000041 (a Caetla cartridge) or clears it.
     void SetCaetlaSignature(bool present);
 
-private:
+  private:
     template <typename T>
     bool Read(std::uint32_t address, T& value);
     template <typename T>

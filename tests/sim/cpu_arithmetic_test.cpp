@@ -20,7 +20,9 @@ struct AluCase {
     std::optional<ExceptionCode> exception = std::nullopt;
 };
 
-constexpr std::uint32_t Neg(std::int32_t v) { return static_cast<std::uint32_t>(v); }
+constexpr std::uint32_t Neg(std::int32_t v) {
+    return static_cast<std::uint32_t>(v);
+}
 
 const AluCase kAluCases[] = {
     {"addu wraps", R(kAddu, kT0, kT1, kT2), 0xFFFFFFFF, 2, 1},
@@ -120,8 +122,8 @@ TEST(CpuArithmeticTest, MultiplyAndDivideFillHiAndLo) {
 
 TEST(CpuArithmeticTest, MthiAndMtloSetTheRegistersMfhiAndMfloRead) {
     CpuBench bench;
-    bench.Code({R(kMthi, kT0, 0, 0), R(kMtlo, kT1, 0, 0), R(kMfhi, 0, 0, kT2),
-                R(kMflo, 0, 0, kT3)});
+    bench.Code(
+        {R(kMthi, kT0, 0, 0), R(kMtlo, kT1, 0, 0), R(kMfhi, 0, 0, kT2), R(kMflo, 0, 0, kT3)});
     bench.cpu.SetGpr(kT0, 0x12345678);
     bench.cpu.SetGpr(kT1, 0x9ABCDEF0);
     bench.cpu.Run(4);

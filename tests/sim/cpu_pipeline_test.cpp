@@ -169,11 +169,7 @@ TEST(CpuPipelineTest, ProgramsLeaveTheirRegistersAndMemory) {
     for (const ProgramCase& c : kProgramCases) {
         SCOPED_TRACE(c.name);
         CpuBench bench;
-        std::uint32_t at = kCode;
-        for (std::uint32_t word : c.code) {
-            bench.Code({word}, at);
-            at += 4;
-        }
+        bench.Code(c.code);
         for (auto [address, value] : c.memoryBefore) bench.memory.Write32(address, value);
         bench.cpu.SetGpr(kA0, kData);
         for (auto [reg, value] : c.registersBefore) bench.cpu.SetGpr(static_cast<int>(reg), value);
@@ -226,48 +222,114 @@ struct ExceptionCase {
 };
 
 const ExceptionCase kExceptionCases[] = {
-    {"unaligned lw", {I(kLw, kA0, kT0, 1)}, {}, 1, ExceptionCode::AddressLoad, kCode, false,
+    {"unaligned lw",
+     {I(kLw, kA0, kT0, 1)},
+     {},
+     1,
+     ExceptionCode::AddressLoad,
+     kCode,
+     false,
      kData + 1},
-    {"unaligned lh", {I(kLh, kA0, kT0, 3)}, {}, 1, ExceptionCode::AddressLoad, kCode, false,
+    {"unaligned lh",
+     {I(kLh, kA0, kT0, 3)},
+     {},
+     1,
+     ExceptionCode::AddressLoad,
+     kCode,
+     false,
      kData + 3},
-    {"unaligned sw", {I(kSw, kA0, kT0, 2)}, {}, 1, ExceptionCode::AddressStore, kCode, false,
+    {"unaligned sw",
+     {I(kSw, kA0, kT0, 2)},
+     {},
+     1,
+     ExceptionCode::AddressStore,
+     kCode,
+     false,
      kData + 2},
-    {"unaligned sh", {I(kSh, kA0, kT0, 1)}, {}, 1, ExceptionCode::AddressStore, kCode, false,
+    {"unaligned sh",
+     {I(kSh, kA0, kT0, 1)},
+     {},
+     1,
+     ExceptionCode::AddressStore,
+     kCode,
+     false,
      kData + 1},
-    {"jump to an unaligned address", {R(kJr, kT1, 0, 0), kNop}, {{kT1, kCode + 0x42}}, 3,
-     ExceptionCode::AddressLoad, kCode + 0x42, false, kCode + 0x42},
-    {"load from nothing", {I(kLw, kT1, kT0, 0)}, {{kT1, 0x10000000}}, 1, ExceptionCode::BusData,
-     kCode, false, 0},
-    {"store to nothing", {I(kSw, kT1, kT0, 0)}, {{kT1, 0xC0000000}}, 1, ExceptionCode::BusData,
-     kCode, false, 0},
-    {"store to an unanswered I/O port", {I(kSw, kT1, kT0, 0)}, {{kT1, 0x1F801000}}, 1,
-     ExceptionCode::BusData, kCode, false, 0},
-    {"fetch from nothing", {R(kJr, kT1, 0, 0), kNop}, {{kT1, 0x00400000}}, 3,
-     ExceptionCode::BusFetch, 0x00400000, false, 0},
-    {"fetch from the scratch pad", {R(kJr, kT1, 0, 0), kNop}, {{kT1, 0x1F800000}}, 3,
-     ExceptionCode::BusFetch, 0x1F800000, false, 0},
+    {"jump to an unaligned address",
+     {R(kJr, kT1, 0, 0), kNop},
+     {{kT1, kCode + 0x42}},
+     3,
+     ExceptionCode::AddressLoad,
+     kCode + 0x42,
+     false,
+     kCode + 0x42},
+    {"load from nothing",
+     {I(kLw, kT1, kT0, 0)},
+     {{kT1, 0x10000000}},
+     1,
+     ExceptionCode::BusData,
+     kCode,
+     false,
+     0},
+    {"store to nothing",
+     {I(kSw, kT1, kT0, 0)},
+     {{kT1, 0xC0000000}},
+     1,
+     ExceptionCode::BusData,
+     kCode,
+     false,
+     0},
+    {"store to an unanswered I/O port",
+     {I(kSw, kT1, kT0, 0)},
+     {{kT1, 0x1F801000}},
+     1,
+     ExceptionCode::BusData,
+     kCode,
+     false,
+     0},
+    {"fetch from nothing",
+     {R(kJr, kT1, 0, 0), kNop},
+     {{kT1, 0x00400000}},
+     3,
+     ExceptionCode::BusFetch,
+     0x00400000,
+     false,
+     0},
+    {"fetch from the scratch pad",
+     {R(kJr, kT1, 0, 0), kNop},
+     {{kT1, 0x1F800000}},
+     3,
+     ExceptionCode::BusFetch,
+     0x1F800000,
+     false,
+     0},
     {"syscall", {R(kSyscall, 0, 0, 0)}, {}, 1, ExceptionCode::Syscall, kCode, false, 0},
     {"break", {R(kBreak, 0, 0, 0)}, {}, 1, ExceptionCode::Break, kCode, false, 0},
     {"reserved opcode", {0xFC000000}, {}, 1, ExceptionCode::Reserved, kCode, false, 0},
-    {"reserved SPECIAL function", {R(0x3F, 0, 0, 0)}, {}, 1, ExceptionCode::Reserved, kCode,
-     false, 0},
-    {"no geometry coprocessor", {0x48000000}, {}, 1, ExceptionCode::CopUnusable, kCode, false,
+    {"reserved SPECIAL function",
+     {R(0x3F, 0, 0, 0)},
+     {},
+     1,
+     ExceptionCode::Reserved,
+     kCode,
+     false,
      0},
+    {"no geometry coprocessor", {0x48000000}, {}, 1, ExceptionCode::CopUnusable, kCode, false, 0},
     {"no floating point", {0xC4000000}, {}, 1, ExceptionCode::CopUnusable, kCode, false, 0},
     {"a trap in a delay slot points at the branch",
-     {I(kBeq, kZero, kZero, 4), R(kSyscall, 0, 0, 0)}, {}, 2, ExceptionCode::Syscall, kCode,
-     true, 0},
+     {I(kBeq, kZero, kZero, 4), R(kSyscall, 0, 0, 0)},
+     {},
+     2,
+     ExceptionCode::Syscall,
+     kCode,
+     true,
+     0},
 };
 
 TEST(CpuPipelineTest, FaultsRaiseTheirExceptionAndLeaveTheRegisters) {
     for (const ExceptionCase& c : kExceptionCases) {
         SCOPED_TRACE(c.name);
         CpuBench bench;
-        std::uint32_t at = kCode;
-        for (std::uint32_t word : c.code) {
-            bench.Code({word}, at);
-            at += 4;
-        }
+        bench.Code(c.code);
         bench.cpu.SetGpr(kA0, kData);
         bench.cpu.SetGpr(kT0, 0x5A5A5A5A);
         for (auto [reg, value] : c.registersBefore) bench.cpu.SetGpr(static_cast<int>(reg), value);

@@ -19,7 +19,15 @@ struct BadFileCase {
     const char* reason;  // part of the message the user sees
 };
 
-std::vector<std::uint8_t> WithLayout(ExeLayout layout) { return MakeExe(kSpin, layout); }
+std::vector<std::uint8_t> WithLayout(ExeLayout layout) {
+    return MakeExe(kSpin, layout);
+}
+
+std::vector<std::uint8_t> WithHeaderWord(std::size_t offset, std::uint32_t value) {
+    auto file = MakeExe(kSpin);
+    PutLe32(file, offset, value);
+    return file;
+}
 
 const BadFileCase kBadFiles[] = {
     {"empty file", [] { return std::vector<std::uint8_t>{}; }, "less than its 2048-byte header"},
@@ -37,13 +45,7 @@ const BadFileCase kBadFiles[] = {
          return file;
      },
      "does not start with \"PS-X EXE\""},
-    {"no program",
-     [] {
-         auto file = MakeExe(kSpin);
-         PutLe32(file, 0x1C, 0);
-         return file;
-     },
-     "holds no program"},
+    {"no program", [] { return WithHeaderWord(0x1C, 0); }, "holds no program"},
     {"program cut short",
      [] {
          auto file = MakeExe(kSpin);
@@ -59,13 +61,7 @@ const BadFileCase kBadFiles[] = {
      "outside main RAM"},
     {"loads over the BIOS area of RAM", [] { return WithLayout({.loadAddress = 0x80000A00}); },
      "above its first 64 KiB"},
-    {"size wraps around",
-     [] {
-         auto file = MakeExe(kSpin);
-         PutLe32(file, 0x1C, 0xFFFFFFF8);
-         return file;
-     },
-     "cut short"},
+    {"size wraps around", [] { return WithHeaderWord(0x1C, 0xFFFFFFF8); }, "cut short"},
     {"starts outside main RAM", [] { return WithLayout({.pc = 0xBFC00000}); },
      "starts at 0xBFC00000"},
     {"starts at an unaligned address", [] { return WithLayout({.pc = 0x80010002}); },
@@ -73,8 +69,7 @@ const BadFileCase kBadFiles[] = {
     {"clears past main RAM", [] { return WithLayout({.bssStart = 0x801FFF00, .bssSize = 0x200}); },
      "clears 0x801FFF00-0x802000FF"},
     {"stack outside main RAM",
-     [] { return WithLayout({.stackBase = 0x80300000, .stackOffset = 0}); },
-     "stack at 0x80300000"},
+     [] { return WithLayout({.stackBase = 0x80300000, .stackOffset = 0}); }, "stack at 0x80300000"},
 };
 
 TEST(ExeLoaderTest, BadFilesAreRefusedWithAReasonAndChangeNothing) {

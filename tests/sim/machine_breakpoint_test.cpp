@@ -11,40 +11,40 @@ namespace {
 constexpr std::uint32_t kStart = 0x80010000;
 constexpr std::uint32_t kLoopBranch = kStart + 0x10;  // bne with sb in its delay slot
 constexpr std::uint32_t kLoopStore = kStart + 0x14;
-constexpr std::uint32_t kReadBack = kStart + 0x18;  // lw of the first filled word
+constexpr std::uint32_t kReadBack = kStart + 0x18;    // lw of the first filled word
 constexpr std::uint32_t kCallReturn = kStart + 0x24;  // after the jal and its slot
-constexpr std::uint32_t kFunction = kStart + 0x30;  // addiu v0, v0, 1; jr ra
+constexpr std::uint32_t kFunction = kStart + 0x30;    // addiu v0, v0, 1; jr ra
 constexpr std::uint32_t kData = 0x80020000;
 constexpr std::uint64_t kPlenty = 1'000'000;
 
 // Fills 8 bytes at kData with 0x55, reads the first word back, calls the
 // function, and starts over.
 const std::vector<std::uint32_t> kProgram = {
-    I(kLui, 0, kA0, 0x8002),                  // 00
-    I(kAddiu, kZero, kT0, 0x55),              // 04
-    I(kAddiu, kA0, kT1, 8),                   // 08
-    I(kAddiu, kA0, kA0, 1),                   // 0C loop:
-    I(kBne, kA0, kT1, 0xFFFE),                // 10   bne a0, t1, loop
-    I(kSb, kA0, kT0, 0xFFFF),                 // 14   sb t0, -1(a0)
-    I(kLw, kA0, kT2, 0xFFF8),                 // 18
-    J(kJal, kFunction),                       // 1C
-    kNop,                                     // 20
-    I(kBeq, kZero, kZero, 0xFFF6),            // 24 back to 00
-    kNop,                                     // 28
-    kNop,                                     // 2C
-    I(kAddiu, kV0, kV0, 1),                   // 30 function:
-    R(kJr, kRa, 0, 0),                        // 34
-    kNop,                                     // 38
+    I(kLui, 0, kA0, 0x8002),        // 00
+    I(kAddiu, kZero, kT0, 0x55),    // 04
+    I(kAddiu, kA0, kT1, 8),         // 08
+    I(kAddiu, kA0, kA0, 1),         // 0C loop:
+    I(kBne, kA0, kT1, 0xFFFE),      // 10   bne a0, t1, loop
+    I(kSb, kA0, kT0, 0xFFFF),       // 14   sb t0, -1(a0)
+    I(kLw, kA0, kT2, 0xFFF8),       // 18
+    J(kJal, kFunction),             // 1C
+    kNop,                           // 20
+    I(kBeq, kZero, kZero, 0xFFF6),  // 24 back to 00
+    kNop,                           // 28
+    kNop,                           // 2C
+    I(kAddiu, kV0, kV0, 1),         // 30 function:
+    R(kJr, kRa, 0, 0),              // 34
+    kNop,                           // 38
 };
 
 class MachineBreakpointTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string error;
         ASSERT_TRUE(machine.LoadExe(MakeExe(kProgram), error)) << error;
     }
-    void Arm(std::uint32_t exec, std::uint32_t data, std::uint32_t execMask,
-             std::uint32_t dataMask, std::uint32_t control) {
+    void Arm(std::uint32_t exec, std::uint32_t data, std::uint32_t execMask, std::uint32_t dataMask,
+             std::uint32_t control) {
         machine.SetBreakpoint(exec, data, execMask, dataMask, control);
     }
     void Disarm() { Arm(0, 0, 0xFFFFFFFF, 0xFFFFFFFF, kDisarmed); }
@@ -127,8 +127,8 @@ const BreakCase kBreakCases[] = {
      BreakReason::DataRead, kReadBack, kData},
     {"execute break with a mask over sixteen bytes", kStart + 0x1F, 0, 0xFFFFFFF0, 0xFFFFFFFF,
      kExecuteOnly, BreakReason::Execute, kLoopBranch, 0},
-    {"execute and write armed together, write first", kFunction, kData + 1, 0xFFFFFFFF,
-     0xFFFFFFFF, kWriteOnly | kExecuteOnly, BreakReason::DataWrite, kLoopBranch, kData + 1},
+    {"execute and write armed together, write first", kFunction, kData + 1, 0xFFFFFFFF, 0xFFFFFFFF,
+     kWriteOnly | kExecuteOnly, BreakReason::DataWrite, kLoopBranch, kData + 1},
 };
 
 TEST_F(MachineBreakpointTest, BreaksReportReasonAndAddresses) {

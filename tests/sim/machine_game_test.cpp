@@ -56,9 +56,8 @@ TEST(MachineGameTest, BootsIntoTheDemoGameAndDrawsItsScreen) {
 TEST(MachineGameTest, AttractModeChangesEveryValueWithinSeconds) {
     Machine machine;
     machine.Run(Machine::kCyclesPerFrame);
-    const game::Symbol watched[] = {game::kLives, game::kScore, game::kTimer,
-                                    game::kHealth, game::kCoins, game::kPowerups,
-                                    game::kPosX,  game::kPosY};
+    const game::Symbol watched[] = {game::kLives, game::kScore,    game::kTimer, game::kHealth,
+                                    game::kCoins, game::kPowerups, game::kPosX,  game::kPosY};
     Range ranges[std::size(watched)];
     for (int second = 0; second < 8; ++second) {
         for (std::size_t i = 0; i < std::size(watched); ++i)
