@@ -193,14 +193,20 @@ TEST(MachineGameTest, ACrashingProgramStopsTheConsoleNotTheHost) {
 }
 
 TEST(MachineGameTest, SystemCallsAndBreaksReturnPastTheInstruction) {
-    Machine machine;
-    std::string error;
-    ASSERT_TRUE(machine.LoadExe(MakeExe({R(kSyscall, 0, 0, 0), R(kBreak, 0, 0, 0),
-                                         I(kAddiu, kZero, kV0, 7), I(kBeq, 0, 0, 0xFFFF), kNop}),
-                                error))
-        << error;
-    machine.Run(Machine::kCyclesPerFrame);
-    EXPECT_EQ(machine.Register(kV0), 7u);
+    const std::vector<std::uint32_t> calls = {R(kSyscall, 0, 0, 0), R(kBreak, 0, 0, 0),
+                                              I(kAddiu, kZero, kV0, 7), I(kBeq, 0, 0, 0xFFFF),
+                                              kNop};
+    std::vector<std::uint32_t> romVector = {I(kLui, 0, kT0, cop0::kSrBev >> 16),
+                                            0x40886000 /* mtc0 t0, sr */};
+    romVector.insert(romVector.end(), calls.begin(), calls.end());
+    for (const auto& program : {calls, romVector}) {
+        SCOPED_TRACE(program.size());
+        Machine machine;
+        std::string error;
+        ASSERT_TRUE(machine.LoadExe(MakeExe(program), error)) << error;
+        machine.Run(Machine::kCyclesPerFrame);
+        EXPECT_EQ(machine.Register(kV0), 7u);
+    }
 }
 
 }  // namespace

@@ -18,7 +18,17 @@
     .section .text
     .globl _start
 _start:
-    /* exceptions go to the ROM vector until the RAM vector is in place */
+    b       boot
+    nop
+
+    /* Exceptions come here while the status register's BEV bit is set: at
+       boot, or when a program sets it. */
+    .org    0x180
+rom_exception_vector:
+    j       exception_handler
+    nop
+
+boot:
     la      $t0, vector_templates
     la      $t1, vector_templates_end
     li      $t2, 0x80000080             /* exception vector */
