@@ -62,6 +62,35 @@ TEST_F(SearchOnFakeCard, SnapshotsStayAlignedWithTheCandidatesThroughASearch) {
     }
 }
 
+TEST_F(SearchOnFakeCard, WholeBlocksThatSurviveOrFailStayAligned) {
+    // Runs of cells that all fail, all survive, or mix, at every width.
+    for (int widthCode = 0; widthCode < 3; ++widthCode) {
+        SCOPED_TRACE(widthCode);
+        engine().Reset();
+        const std::uint32_t width = WidthOf(widthCode);
+        SetRange(widthCode, 0x3000, 1000);
+        for (std::uint32_t k = 0; k < 1000 * width; ++k)
+            card.ram[0x3000 + k] = static_cast<std::uint8_t>(k);
+        std::vector<std::vector<std::uint8_t>> ramAtSnapshot;
+        ASSERT_TRUE(search.StartSearch(M::FirstDump));
+        ramAtSnapshot.push_back(card.ram);
+        auto change = [&](std::uint32_t firstCell, std::uint32_t lastCell, std::uint32_t every) {
+            for (std::uint32_t cell = firstCell; cell <= lastCell; cell += every)
+                card.ram[0x3000 + cell * width] ^= 0x80;
+        };
+        change(0, 191, 1);    // three whole blocks fail
+        change(400, 999, 3);  // mixed
+        ASSERT_TRUE(search.ContinueSearch(M::EqualsTo));
+        ramAtSnapshot.push_back(card.ram);
+        ExpectSnapshotsMatch(engine(), ramAtSnapshot);
+        change(500, 999, 7);
+        ASSERT_TRUE(search.ContinueSearch(M::EqualsTo));
+        ramAtSnapshot.push_back(card.ram);
+        ExpectSnapshotsMatch(engine(), ramAtSnapshot);
+        EXPECT_EQ(engine().CandidateOffsets().front(), 0x3000 + 192 * width);
+    }
+}
+
 TEST_F(SearchOnFakeCard, StartSearchMakesEveryAlignedCellOfTheDefaultRangeACandidate) {
     struct Case {
         int widthCode;
