@@ -161,7 +161,7 @@ void Cpu::RelativeBranch(bool taken, std::uint32_t instr) {
 }
 
 template <bool kDebug>
-void Cpu::Execute(std::uint32_t instr) {
+[[gnu::always_inline]] inline void Cpu::Execute(std::uint32_t instr) {
     const std::uint32_t op = instr >> 26;
     switch (op) {
         case 0x00:
@@ -258,7 +258,7 @@ void Cpu::Execute(std::uint32_t instr) {
 }
 
 template <bool kDebug>
-void Cpu::ExecuteSpecial(std::uint32_t instr) {
+[[gnu::always_inline]] inline void Cpu::ExecuteSpecial(std::uint32_t instr) {
     const std::uint32_t rs = gpr_[Rs(instr)];
     const std::uint32_t rt = gpr_[Rt(instr)];
     const std::uint32_t rd = Rd(instr);
@@ -381,7 +381,7 @@ void Cpu::ExecuteSpecial(std::uint32_t instr) {
     }
 }
 
-void Cpu::ExecuteRegImm(std::uint32_t instr) {
+[[gnu::always_inline]] inline void Cpu::ExecuteRegImm(std::uint32_t instr) {
     const std::uint32_t rt = Rt(instr);
     const bool lessThanZero = Signed(gpr_[Rs(instr)]) < 0;
     // The R3000 looks at bit 0 (bgez vs bltz) and at rt = 0x10/0x11 for the linking forms.
@@ -391,7 +391,7 @@ void Cpu::ExecuteRegImm(std::uint32_t instr) {
 }
 
 template <bool kDebug>
-void Cpu::ExecuteLoad(std::uint32_t op, std::uint32_t instr) {
+[[gnu::always_inline]] inline void Cpu::ExecuteLoad(std::uint32_t op, std::uint32_t instr) {
     const std::uint32_t rt = Rt(instr);
     const std::uint32_t address = gpr_[Rs(instr)] + SImm(instr);
     std::uint32_t value = 0;
@@ -439,7 +439,7 @@ void Cpu::ExecuteLoad(std::uint32_t op, std::uint32_t instr) {
 }
 
 template <bool kDebug>
-void Cpu::ExecuteStore(std::uint32_t op, std::uint32_t instr) {
+[[gnu::always_inline]] inline void Cpu::ExecuteStore(std::uint32_t op, std::uint32_t instr) {
     const std::uint32_t rt = gpr_[Rt(instr)];
     const std::uint32_t address = gpr_[Rs(instr)] + SImm(instr);
     switch (op) {
