@@ -133,7 +133,7 @@ RunResult Machine::Run(std::uint64_t cycles) {
 }
 
 std::uint32_t Machine::Register(int mipsNumber) const {
-    return impl_->cpu.Gpr(mipsNumber);
+    return mipsNumber >= 0 && mipsNumber < 32 ? impl_->cpu.Gpr(mipsNumber) : 0;
 }
 void Machine::SetRegister(int mipsNumber, std::uint32_t value) {
     impl_->cpu.SetGpr(mipsNumber, value);

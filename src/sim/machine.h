@@ -56,7 +56,8 @@ class Machine {
     // hitting it again.
     RunResult Run(std::uint64_t cycles);
 
-    // General registers by MIPS number (0 reads 0, writes to it are ignored).
+    // General registers by MIPS number (0 reads 0, writes to it are ignored;
+    // numbers outside 0-31 read 0 and take no writes).
     std::uint32_t Register(int mipsNumber) const;
     void SetRegister(int mipsNumber, std::uint32_t value);
     std::uint32_t Hi() const;

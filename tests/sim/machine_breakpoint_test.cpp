@@ -74,10 +74,17 @@ TEST_F(MachineBreakpointTest, RegistersSetAtTheHitAreWhatTheGameResumesWith) {
     ASSERT_TRUE(machine.Run(kPlenty).breakHit);
     machine.SetRegister(kV0, 100);
     machine.SetRegister(kRa, kStart);  // return to the start instead
+    machine.SetRegister(kZero, 5);     // r0 stays 0
+    machine.SetRegister(-1, 5);        // no such register: nothing changes
+    machine.SetRegister(32, 5);
     Disarm();
     machine.Run(3);  // addiu, jr, delay slot
     EXPECT_EQ(machine.Register(kV0), 101u);
     EXPECT_EQ(machine.Pc(), kStart);
+    EXPECT_EQ(machine.Register(kZero), 0u);
+    EXPECT_EQ(machine.Register(-1), 0u);
+    EXPECT_EQ(machine.Register(32), 0u);
+    EXPECT_NE(machine.Register(kRa), 5u);
 }
 
 TEST_F(MachineBreakpointTest, ResumingAnArmedExecuteBreakRunsOnToTheNextPass) {
