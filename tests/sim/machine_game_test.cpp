@@ -53,6 +53,17 @@ TEST(MachineGameTest, BootsIntoTheDemoGameAndDrawsItsScreen) {
     EXPECT_EQ(Value(machine, game::kAttractMode), 1u);
 }
 
+TEST(MachineGameTest, ValuesWrittenFromOutsideShowInFull) {
+    Machine machine;
+    machine.Run(Machine::kCyclesPerFrame);
+    machine.Memory().Write8(game::kLives.address, 120);
+    machine.Run(Machine::kCyclesPerFrame);
+    EXPECT_EQ(ScreenLine(machine, 1).substr(0, 10), "LIVES 120 ");
+    machine.Memory().Write8(game::kLives.address, 7);
+    machine.Run(Machine::kCyclesPerFrame);
+    EXPECT_EQ(ScreenLine(machine, 1).substr(0, 10), "LIVES 7   ");
+}
+
 TEST(MachineGameTest, AttractModeChangesEveryValueWithinSeconds) {
     Machine machine;
     machine.Run(Machine::kCyclesPerFrame);

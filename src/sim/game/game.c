@@ -64,6 +64,19 @@ static void PutNumber(int row, int column, unsigned int value, int digits) {
     }
 }
 
+/* Left-aligned decimal without leading zeros, blanks up to `width` places,
+   so a value raised by a cheat still shows in full. */
+static void PutDecimal(int row, int column, unsigned int value, int width) {
+    char digits[10];
+    int count = 0;
+    do {
+        digits[count++] = (char)('0' + value % 10);
+        value /= 10;
+    } while (value != 0 && count < 10);
+    volatile unsigned char *at = SCREEN + row * SCREEN_COLUMNS + column;
+    for (int i = 0; i < width; i++) at[i] = i < count ? (unsigned char)digits[count - 1 - i] : ' ';
+}
+
 static void PlaceCoin(void) {
     coin_x = (short)(Random() % MAP_COLUMNS);
     coin_y = (short)(Random() % MAP_ROWS);
@@ -172,9 +185,9 @@ void __attribute__((noinline)) DrawScreen(void) {
     PutText(0, 0, "TAVIK DEMO QUEST");
     PutText(0, 31, attract_mode ? "  ATTRACT" : "   PLAYER");
     PutText(1, 0, "LIVES");
-    PutNumber(1, 6, lives, 1);
-    PutText(1, 9, "SCORE");
-    PutNumber(1, 15, score, 8);
+    PutDecimal(1, 6, lives, 3);
+    PutText(1, 10, "SCORE");
+    PutNumber(1, 16, score, 8);
     PutText(1, 26, "TIME");
     PutNumber(1, 31, timer, 3);
     PutText(2, 0, "HEALTH");
