@@ -199,7 +199,7 @@ ResultList CandidatesAsResultList(const SearchEngine& engine, std::size_t maxRow
         for (int slot = 0; slot < values; ++slot) words.push_back(engine.SnapshotValue(slot, j));
     }
     ResultList list;
-    list.Assign(engine.params.widthCode, values, words);
+    list.Assign(engine.WidthCode(), values, words);
     return list;
 }
 

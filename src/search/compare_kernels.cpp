@@ -61,6 +61,11 @@ inline bool SurvivesNarrow(T oldValue, T newValue) {
 // Cells per block of the fast path.
 constexpr std::uint32_t kBlock = 64;
 
+// End of the block that starts at `i`: kBlock cells on, or the range's end.
+inline std::uint32_t BlockEnd(std::uint32_t i, std::uint64_t end) {
+    return static_cast<std::uint32_t>(std::min<std::uint64_t>(end, std::uint64_t{i} + kBlock));
+}
+
 // True when none of the kBlock states is kNotCandidate.
 inline bool AllCandidates(const std::uint8_t* states) {
     constexpr std::uint64_t kOnes = 0x0101010101010101ull;
@@ -126,8 +131,7 @@ std::uint32_t ComparePassFor(const ComparePass& pass) {
             continue;
         }
         // A block with gaps (or the tail): cell by cell.
-        const std::uint32_t blockEnd =
-            static_cast<std::uint32_t>(std::min<std::uint64_t>(end, std::uint64_t{i} + kBlock));
+        const std::uint32_t blockEnd = BlockEnd(i, end);
         for (; i < blockEnd; ++i) {
             if (states[i] == kNotCandidate) continue;
             const T oldValue = LoadCell<T>(reference + std::size_t{j} * sizeof(T));
@@ -192,8 +196,7 @@ std::uint32_t CompactFor(const std::uint8_t* states, std::uint32_t first, std::u
             i += kBlock;
             continue;
         }
-        const std::uint32_t blockEnd =
-            static_cast<std::uint32_t>(std::min<std::uint64_t>(end, std::uint64_t{i} + kBlock));
+        const std::uint32_t blockEnd = BlockEnd(i, end);
         for (; i < blockEnd; ++i) {
             const std::uint8_t state = states[i];
             if (state == kNotCandidate) continue;

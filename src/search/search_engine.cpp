@@ -19,7 +19,8 @@ SearchEngine::SearchEngine()
 bool SearchEngine::RangeIsValid() const {
     const std::uint32_t start = params.start & kRamOffsetMask;
     const std::uint32_t end = params.end & kRamOffsetMask;
-    return IsValidWidthCode(params.widthCode) && start <= end && FirstIndex() <= LastIndex();
+    if (!IsValidWidthCode(params.widthCode) || start > end) return false;
+    return start / WidthOf(params.widthCode) <= end / WidthOf(params.widthCode);
 }
 
 bool SearchEngine::ReadSnapshot(const RamReader& read, const ProgressSink& progress) {
@@ -37,8 +38,8 @@ bool SearchEngine::ReadSnapshot(const RamReader& read, const ProgressSink& progr
         }
         return true;
     }
-    const std::uint32_t base = params.start & kRamOffsetMask;
-    const std::uint32_t total = (params.end & kRamOffsetMask) - base + 1;
+    const std::uint32_t base = Geometry().start & kRamOffsetMask;
+    const std::uint32_t total = (Geometry().end & kRamOffsetMask) - base + 1;
     const std::uint32_t piece = total / kProgressSteps;
     const std::uint32_t rest = total - kProgressSteps * piece;
     for (std::uint32_t k = 0; k < kProgressSteps; ++k) {
@@ -52,6 +53,7 @@ bool SearchEngine::ReadSnapshot(const RamReader& read, const ProgressSink& progr
 
 void SearchEngine::BuildFirstSnapshot(SearchMode mode) {
     Reset();
+    geometry_ = params;
     std::fill(states_.begin(), states_.end(), kNotCandidate);
     const std::uint32_t width = Width();
     const std::uint32_t first = FirstIndex();
@@ -82,7 +84,7 @@ CompareOutcome SearchEngine::Compare(SearchMode mode) {
                            last,
                            {static_cast<std::uint32_t>(params.lo),
                             static_cast<std::uint32_t>(params.hi), params.bitCount}};
-    const std::uint32_t kept = PickCompareKernel(params.widthCode, mode)(pass);
+    const std::uint32_t kept = PickCompareKernel(WidthCode(), mode)(pass);
 
     auto restoreFailed = [&] { ReplaceStates(states_.data(), first, last, kFailed, kCandidate); };
     if (kept == 0) {
@@ -112,7 +114,7 @@ void SearchEngine::CompactOlderSnapshots() {
     for (int k = 0; k + 1 < snapshotCount_; ++k) {
         auto& values = snapshots_[static_cast<std::size_t>(k)];
         const std::uint32_t kept =
-            CompactSnapshot(params.widthCode, states_.data(), first, last, values.data());
+            CompactSnapshot(WidthCode(), states_.data(), first, last, values.data());
         values.resize(std::size_t{kept} * Width());
         values.shrink_to_fit();
     }
@@ -139,11 +141,11 @@ void SearchEngine::Reset() {
 
 std::uint32_t SearchEngine::SnapshotValue(int slot, std::uint32_t j) const {
     const auto& values = snapshots_[static_cast<std::size_t>(slot)];
-    return LoadCell(params.widthCode, values.data() + std::size_t{j} * Width());
+    return LoadCell(WidthCode(), values.data() + std::size_t{j} * Width());
 }
 
 std::uint32_t SearchEngine::ImageValue(std::uint32_t index) const {
-    return LoadCell(params.widthCode, image_.data() + std::size_t{index} * Width());
+    return LoadCell(WidthCode(), image_.data() + std::size_t{index} * Width());
 }
 
 std::vector<std::uint32_t> SearchEngine::CandidateOffsets() const {

@@ -45,11 +45,16 @@ class SearchEngine {
     int SearchNumber() const { return searchNumber_; }
     std::uint32_t ResultCount() const { return resultCount_; }
     std::span<const HistoryRecord> History() const { return {history_.data(), historyCount_}; }
-    std::uint32_t Width() const { return WidthOf(params.widthCode); }
+    // The range and width of the search under way (taken at its first
+    // snapshot, so a later change of `params` cannot misalign the snapshots),
+    // or those of `params` while no search is under way.
+    const SearchParameters& Geometry() const { return snapshotCount_ != 0 ? geometry_ : params; }
+    int WidthCode() const { return Geometry().widthCode; }
+    std::uint32_t Width() const { return WidthOf(WidthCode()); }
 
     // Element indices of the search range, both inclusive.
-    std::uint32_t FirstIndex() const { return (params.start & kRamOffsetMask) / Width(); }
-    std::uint32_t LastIndex() const { return (params.end & kRamOffsetMask) / Width(); }
+    std::uint32_t FirstIndex() const { return (Geometry().start & kRamOffsetMask) / Width(); }
+    std::uint32_t LastIndex() const { return (Geometry().end & kRamOffsetMask) / Width(); }
     // A known width and a range that does not run backwards.
     bool RangeIsValid() const;
 
@@ -89,6 +94,7 @@ class SearchEngine {
     void AppendHistory(SearchMode mode);
     void CompactOlderSnapshots();
 
+    SearchParameters geometry_;
     std::vector<std::uint8_t> image_;
     std::vector<std::uint8_t> scratch_;
     std::vector<std::uint8_t> states_;  // one byte per element index

@@ -22,24 +22,18 @@
 #include "search/gui/code_search_ids.h"
 #include "search/gui/search_history_dlg.h"
 #include "search/search_messages.h"
+#include "search/temp_dir.h"
 #include "support/fake_shell.h"
 
 namespace tavik::gui {
 namespace {
 
+// The process's current directory, as the program sees it: a scratch folder.
 class TempDirectory final : public CurrentDirectory {
   public:
-    TempDirectory() {
-        path = std::filesystem::temp_directory_path() /
-               (std::string("tavik_code_search_") +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path);
-    }
-    ~TempDirectory() override { std::filesystem::remove_all(path); }
-    std::string get() override { return path.string(); }
+    std::string get() override { return dir.path.string(); }
     bool set(const std::string&) override { return false; }
-    std::filesystem::path path;
+    test::TempDir dir;
 };
 
 // The launcher's side: counts the messages, destroys the window on close.
@@ -63,7 +57,7 @@ struct CodeSearchWindowTest : ::testing::Test {
     ManualClock clock{0, 1};
     test::FakeShell shell;
     TempDirectory directory;
-    Profile profile{directory.path / "Tavik.ini"};
+    Profile profile{directory.dir.path / "Tavik.ini"};
     AppContext context{profile, shell, clock, directory, card.port};
     FakeLauncher launcher;
     CCodeSearchDlg dialog{context, launcher};
@@ -194,7 +188,7 @@ TEST_F(CodeSearchWindowTest, ShowResultsWritesTavikRstAndAsksTheLauncher) {
     Click(IDC_START_SEARCH);
     Click(IDC_SHOW_RESULTS);
     EXPECT_EQ(launcher.showResults, 1);
-    const auto rst = directory.path / "Tavik.rst";
+    const auto rst = directory.dir.path / "Tavik.rst";
     ASSERT_TRUE(std::filesystem::exists(rst));
     EXPECT_EQ(std::filesystem::file_size(rst), 12u + 256u * 2u * 4u);
 

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "results/result_file.h"
+#include "search/temp_dir.h"
 
 namespace tavik {
 namespace {
@@ -13,16 +14,8 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 struct ResultFiles : ::testing::Test {
-    std::filesystem::path dir;
-    ResultFiles() {
-        dir = std::filesystem::temp_directory_path() /
-              (std::string("tavik_results_") +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
-    ~ResultFiles() override { std::filesystem::remove_all(dir); }
-    std::string File(const char* name) const { return (dir / name).string(); }
+    test::TempDir dir;
+    std::string File(const char* name) const { return dir.File(name); }
     void Write(const std::string& path, const Bytes& bytes) const {
         std::ofstream file(path, std::ios::binary);
         file.write(reinterpret_cast<const char*>(bytes.data()),

@@ -45,20 +45,31 @@ struct CodeHunt : ::testing::Test {
     }
 
     // Runs the hunt for the value shown after `label`, letting the game run
-    // for `ms` between two looks, up to `maxSteps` comparisons.
+    // for `ms` between two looks, up to `maxSteps` comparisons or until the
+    // comparisons stop narrowing a short list down.
     void Hunt(const char* label, std::uint32_t ms, int maxSteps) {
         ASSERT_TRUE(search.StartSearch(SearchMode::FirstDump));
         long before = OnScreen(label);
-        for (int step = 0; step < maxSteps && search.Engine().ResultCount() > 1; ++step) {
+        int stalled = 0;
+        for (int step = 0; step < maxSteps && search.Engine().ResultCount() > 1 && stalled < 3;
+             ++step) {
             Play(ms);
             const long now = OnScreen(label);
             const SearchMode mode = now < before   ? SearchMode::LessThan
                                     : now > before ? SearchMode::GreaterThan
                                                    : SearchMode::EqualsTo;
+            const std::uint32_t results = search.Engine().ResultCount();
             ASSERT_TRUE(search.ContinueSearch(mode))
                 << "step " << step << ": " << before << " -> " << now;
+            stalled = results < 100 && search.Engine().ResultCount() == results ? stalled + 1 : 0;
             before = now;
         }
+    }
+
+    // The last resort of a hunter: Restrict Search to the number on the screen.
+    void RestrictToShown(const char* label) {
+        search.Params().lo = search.Params().hi = static_cast<std::int32_t>(OnScreen(label));
+        ASSERT_TRUE(search.ContinueSearch(SearchMode::Restrict));
     }
 };
 
@@ -68,6 +79,9 @@ TEST_F(CodeHunt, FindsTheLivesByWatchingThemFall) {
     // About one life goes every four seconds; a second between looks also
     // gives the many steps in which the lives stay.
     Hunt("LIVES ", 1'000, 30);
+    // The screen drawing keeps the digit of the lives on the stack ('0' +
+    // lives), which rises and falls with them: the shown value tells them apart.
+    if (search.Engine().ResultCount() > 1) RestrictToShown("LIVES ");
     ASSERT_EQ(search.Engine().ResultCount(), 1u);
     EXPECT_EQ(search.Engine().CandidateOffsets()[0], game::kLives.address & kRamOffsetMask);
     EXPECT_TRUE(shell.boxes.empty());

@@ -222,6 +222,19 @@ TEST_F(SearchOnFakeCard, DataNotFoundLeavesTheSearchAsItWas) {
     EXPECT_EQ(engine().SnapshotValue(2, 0), 1u);
 }
 
+TEST_F(SearchOnFakeCard, ASearchKeepsTheRangeAndWidthItStartedWith) {
+    SetRange(1, 0x700, 4);
+    card.Poke16(0x702, 5);
+    ASSERT_TRUE(search.StartSearch(M::FirstDump));
+    SetRange(2, 0x900, 64);  // as the Options dialog would, were it offered now
+    card.Poke16(0x702, 4);
+    ASSERT_TRUE(search.ContinueSearch(M::LessThan));
+    EXPECT_EQ(engine().CandidateOffsets(), std::vector<std::uint32_t>{0x702});
+    EXPECT_EQ(CandidatesAsResultList(engine()).TextLine(0), "80000702 0005 0004");
+    engine().Reset();
+    EXPECT_EQ(engine().Width(), 4u) << "the next search takes the new parameters";
+}
+
 TEST_F(SearchOnFakeCard, ALinkFailureInTheMiddleOfASnapshotStopsTheStep) {
     SetRange(0, 0, 0x10000);
     ASSERT_TRUE(search.StartSearch(M::FirstDump));

@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "search/code_search.h"
 #include "search/fake_card.h"
+#include "search/temp_dir.h"
 #include "support/fake_shell.h"
 
 namespace tavik::test {
@@ -41,21 +42,6 @@ struct SearchOnFakeCard : ::testing::Test {
         for (const auto& box : shell.boxes) texts.push_back(box.text);
         return texts;
     }
-};
-
-// A scratch directory removed at the end of the test.
-struct TempDir {
-    std::filesystem::path path;
-    TempDir() {
-        path =
-            std::filesystem::temp_directory_path() /
-            ("tavik_search_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path);
-    }
-    ~TempDir() { std::filesystem::remove_all(path); }
-    std::string File(const std::string& name) const { return (path / name).string(); }
 };
 
 }  // namespace tavik::test
