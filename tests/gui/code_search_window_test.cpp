@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "app/app_context.h"
+#include "app/gui/launcher_dlg.h"
 #include "app/gui/widget_ids.h"
 #include "search/fake_card.h"
 #include "search/gui/bit_count_dlg.h"
@@ -346,6 +347,37 @@ TEST_F(CodeSearchWindowTest, ClosingAndReopeningKeepsTheSearch) {
     QTest::keyClick(window(), Qt::Key_Escape);
     EXPECT_EQ(launcher.closed, 2);
     EXPECT_FALSE(dialog.HasWindow());
+}
+
+// The launcher's first button opens the window; the search outlives it.
+TEST(CodeSearchFromTheLauncher, ReopeningKeepsTheSearch) {
+    test::FakeCard card;
+    ManualClock clock{0, 1};
+    test::FakeShell shell;
+    TempDirectory directory;
+    Profile profile{directory.dir.path / "Tavik.ini"};
+    AppContext context{profile, shell, clock, directory, card.port};
+    CLauncherDlg launcher(context);
+    CCodeSearchDlg& search = launcher.codeSearch();
+    search.Search().confirmOption = false;
+    search.Search().Params().widthCode = 2;
+
+    QTest::mouseClick(launcher.findChild<QPushButton*>(IdName(IDC_CODE_SEARCH)), Qt::LeftButton);
+    ASSERT_TRUE(search.HasWindow());
+    QTest::mouseClick(search.Window()->findChild<QPushButton*>(IdName(IDC_START_SEARCH)),
+                      Qt::LeftButton);
+    EXPECT_EQ(search.resultsText, "524288");
+
+    search.Window()->close();
+    EXPECT_FALSE(search.HasWindow());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    QTest::mouseClick(launcher.findChild<QPushButton*>(IdName(IDC_CODE_SEARCH)), Qt::LeftButton);
+    ASSERT_TRUE(search.HasWindow());
+    EXPECT_EQ(search.Window()->findChild<QLabel*>(IdName(IDC_RESULTS))->text(),
+              QStringLiteral("524288"));
+    EXPECT_TRUE(search.Window()->findChild<QPushButton*>(IdName(IDC_LESS_THAN))->isEnabled());
+    EXPECT_EQ(search.Search().Engine().SnapshotCount(), 1);
 }
 
 }  // namespace
