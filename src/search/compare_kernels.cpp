@@ -66,17 +66,12 @@ inline std::uint32_t BlockEnd(std::uint32_t i, std::uint64_t end) {
     return static_cast<std::uint32_t>(std::min<std::uint64_t>(end, std::uint64_t{i} + kBlock));
 }
 
-// True when none of the kBlock states is kNotCandidate.
+// True when none of the kBlock states is kNotCandidate. Written as a plain
+// reduction so that it compiles to a few vector compares.
 inline bool AllCandidates(const std::uint8_t* states) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-    constexpr std::uint64_t kHighs = 0x8080808080808080ull;
-    std::uint64_t zeroBytes = 0;
-    for (std::uint32_t k = 0; k < kBlock; k += 8) {
-        std::uint64_t v;
-        std::memcpy(&v, states + k, 8);
-        zeroBytes |= (v - kOnes) & ~v & kHighs;
-    }
-    return zeroBytes == 0;
+    std::uint8_t lowest = 0xFF;
+    for (std::uint32_t k = 0; k < kBlock; ++k) lowest = std::min(lowest, states[k]);
+    return lowest != kNotCandidate;
 }
 
 // One block in which every cell is a candidate: the rule runs over straight
@@ -164,13 +159,9 @@ constexpr std::array<std::array<CompareKernel, kSearchModeCount>, 3> kKernels{
 
 // True when all kBlock states equal `state`.
 inline bool AllStates(const std::uint8_t* states, std::uint8_t state) {
-    const std::uint64_t pattern = 0x0101010101010101ull * state;
-    std::uint64_t differs = 0;
-    for (std::uint32_t k = 0; k < kBlock; k += 8) {
-        std::uint64_t v;
-        std::memcpy(&v, states + k, 8);
-        differs |= v ^ pattern;
-    }
+    std::uint8_t differs = 0;
+    for (std::uint32_t k = 0; k < kBlock; ++k)
+        differs |= static_cast<std::uint8_t>(states[k] ^ state);
     return differs == 0;
 }
 
