@@ -53,13 +53,18 @@ class FakeLauncher final : public LauncherMessages {
     void OnShowResults() override { ++showResults; }
 };
 
-struct CodeSearchWindowTest : ::testing::Test {
+// What the program around the window provides: a fake cartridge, a scripted
+// shell, a scratch current directory and a profile in it.
+struct ProgramContext {
     test::FakeCard card;
     ManualClock clock{0, 1};
     test::FakeShell shell;
     TempDirectory directory;
     Profile profile{directory.dir.path / "Tavik.ini"};
     AppContext context{profile, shell, clock, directory, card.port};
+};
+
+struct CodeSearchWindowTest : ::testing::Test, ProgramContext {
     FakeLauncher launcher;
     CCodeSearchDlg dialog{context, launcher};
 
@@ -351,13 +356,8 @@ TEST_F(CodeSearchWindowTest, ClosingAndReopeningKeepsTheSearch) {
 
 // The launcher's first button opens the window; the search outlives it.
 TEST(CodeSearchFromTheLauncher, ReopeningKeepsTheSearch) {
-    test::FakeCard card;
-    ManualClock clock{0, 1};
-    test::FakeShell shell;
-    TempDirectory directory;
-    Profile profile{directory.dir.path / "Tavik.ini"};
-    AppContext context{profile, shell, clock, directory, card.port};
-    CLauncherDlg launcher(context);
+    ProgramContext program;
+    CLauncherDlg launcher(program.context);
     CCodeSearchDlg& search = launcher.codeSearch();
     search.Search().confirmOption = false;
     search.Search().Params().widthCode = 2;
