@@ -17,6 +17,7 @@
 #include "app/app_context.h"
 #include "app/gui/launcher_dlg.h"
 #include "app/gui/widget_ids.h"
+#include "results/result_file.h"
 #include "search/fake_card.h"
 #include "search/gui/bit_count_dlg.h"
 #include "search/gui/code_search_dlg.h"
@@ -24,6 +25,9 @@
 #include "search/gui/search_history_dlg.h"
 #include "search/search_messages.h"
 #include "search/temp_dir.h"
+#include "sim/devices.h"
+#include "sim/game/demo_game_symbols.h"
+#include "sim/simulated_console.h"
 #include "support/fake_shell.h"
 
 namespace tavik::gui {
@@ -378,6 +382,79 @@ TEST(CodeSearchFromTheLauncher, ReopeningKeepsTheSearch) {
               QStringLiteral("524288"));
     EXPECT_TRUE(search.Window()->findChild<QPushButton*>(IdName(IDC_LESS_THAN))->isEnabled());
     EXPECT_EQ(search.Search().Engine().SnapshotCount(), 1);
+}
+
+// The README's walkthrough, step by step through the window alone, on the
+// simulated console running the demo game.
+TEST(CodeSearchWalkthrough, FindsTheLivesOfTheDemoGame) {
+    ManualClock clock;
+    sim::SimulatedConsole console{clock};
+    test::FakeShell shell;  // answers OK to every question
+    TempDirectory directory;
+    Profile profile{directory.dir.path / "Tavik.ini"};
+    AppContext context{profile, shell, clock, directory, console};
+    FakeLauncher launcher;
+    CCodeSearchDlg dialog{context, launcher};
+    launcher.dialog = &dialog;
+    dialog.CreateWindowFor(nullptr);
+    QWidget* window = dialog.Window();
+    auto click = [&](int id) {
+        QTest::mouseClick(window->findChild<QPushButton*>(IdName(id)), Qt::LeftButton);
+    };
+    auto livesShown = [&] {
+        const std::string screen = console.ScreenText();
+        return std::stol(screen.substr(screen.find("LIVES ") + 6));
+    };
+    auto modal = [](std::function<void(QDialog*)> act) {
+        QTimer::singleShot(0, [act] {
+            auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            act(d);
+            if (d->isVisible()) d->reject();
+        });
+    };
+    console.RunFor(500);
+    console.SetButtons(sim::kButtonRight);  // play rather than watch
+
+    // Options: 1 Byte.
+    modal([](QDialog* d) {
+        QTest::mouseClick(d->findChild<QWidget*>(IdName(IDC_WIDTH_1)), Qt::LeftButton);
+        QTest::mouseClick(d->findChild<QPushButton*>(IdName(IDOK_BUTTON)), Qt::LeftButton);
+    });
+    click(IDC_OPTIONS);
+    click(IDC_START_SEARCH);
+    EXPECT_EQ(window->findChild<QLabel*>(IdName(IDC_RESULTS))->text(), QStringLiteral("2097152"));
+
+    // Equals To while the lives stay, Less Than when one is lost.
+    long before = livesShown();
+    for (int step = 0; step < 12 && dialog.Search().Engine().ResultCount() > 2; ++step) {
+        console.RunFor(1'000);
+        const long now = livesShown();
+        click(now < before ? IDC_LESS_THAN : IDC_EQUALS_TO);
+        before = now;
+    }
+    // The last step: Restrict Search to the number on the screen.
+    if (dialog.Search().Engine().ResultCount() > 1) {
+        const std::string shown = std::to_string(livesShown());
+        modal([shown](QDialog* d) {
+            d->findChild<QLineEdit*>(IdName(IDC_MIN))->setText(QString::fromStdString(shown));
+            QTest::mouseClick(d->findChild<QPushButton*>(IdName(IDOK_BUTTON)), Qt::LeftButton);
+        });
+        click(IDC_RESTRICT);
+    }
+    EXPECT_EQ(window->findChild<QLabel*>(IdName(IDC_RESULTS))->text(), QStringLiteral("1"));
+    EXPECT_LE(dialog.Search().Engine().SearchNumber(), 8);
+
+    click(IDC_SHOW_RESULTS);
+    EXPECT_EQ(launcher.showResults, 1);
+    ResultList list;
+    ASSERT_EQ(LoadResultFile((directory.dir.path / "Tavik.rst").string(), list),
+              ResultFileError::None);
+    ASSERT_EQ(list.RowCount(), 1);
+    EXPECT_EQ(list.Address(0), sim::demo_game::kLives.address);
+    for (const auto& box : shell.boxes) EXPECT_NE(box.text, kDataNotFound);
+    dialog.DestroyWindow();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 }  // namespace
