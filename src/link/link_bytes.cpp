@@ -11,20 +11,39 @@ constexpr std::uint8_t kAttention = 0x69;  // 'i'
 constexpr std::uint8_t kAttentionReply = 0x64;  // 'd'
 constexpr std::uint8_t kCommandNext = 0x6E;  // 'n'
 constexpr std::uint8_t kCommandReady = 0x6F;  // 'o'
+
+// Times a wait inside a command against the stall limit. The clock is read
+// only every kPollsPerClockRead polls, and the time counts from the first
+// reading, so a card that answers quickly never costs a clock read.
+class StallWatch {
+public:
+    explicit StallWatch(Clock& clock) : clock_(clock) {}
+
+    // Called once per poll; true once the wait has run past the limit.
+    bool Expired() {
+        if (++polls_ % kPollsPerClockRead != 0) return false;
+        const std::uint32_t now = clock_.nowMs();
+        if (!timing_) {
+            start_ = now;
+            timing_ = true;
+            return false;
+        }
+        return elapsedMs(start_, now) > CLink::kStallLimitMs;
+    }
+
+private:
+    Clock& clock_;
+    unsigned polls_ = 0;
+    std::uint32_t start_ = 0;
+    bool timing_ = false;
+};
 }  // namespace
 
 void CLink::WaitReady() {
     if (stalled_) return;
-    std::uint32_t start = 0;
-    bool timing = false;
-    for (unsigned polls = 1;; ++polls) {
-        if ((port_->in(statusPort()) & 0x01) == 0) return;
-        if (polls % kPollsPerClockRead != 0) continue;
-        const std::uint32_t now = clock_->nowMs();
-        if (!timing) {
-            start = now;
-            timing = true;
-        } else if (elapsedMs(start, now) > kStallLimitMs) {
+    StallWatch watch(*clock_);
+    while ((port_->in(statusPort()) & 0x01) != 0) {
+        if (watch.Expired()) {
             stalled_ = true;
             return;
         }
@@ -56,18 +75,12 @@ std::uint32_t CLink::ReceiveWord() {
 }
 
 bool CLink::WaitForByte(std::uint8_t wanted, bool passive) {
-    std::uint32_t start = 0;
-    bool timing = false;
-    for (unsigned polls = 1;; ++polls) {
+    StallWatch watch(*clock_);
+    for (;;) {
         const std::uint8_t got = passive ? PeekByte() : ReceiveByte();
         if (stalled_) return false;
         if (got == wanted) return true;
-        if (polls % kPollsPerClockRead != 0) continue;
-        const std::uint32_t now = clock_->nowMs();
-        if (!timing) {
-            start = now;
-            timing = true;
-        } else if (elapsedMs(start, now) > kStallLimitMs) {
+        if (watch.Expired()) {
             stalled_ = true;
             return false;
         }
