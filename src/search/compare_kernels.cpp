@@ -7,6 +7,10 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tavik {
 
 namespace {
@@ -74,14 +78,31 @@ inline bool AllCandidates(const std::uint8_t* states) {
     return lowest != kNotCandidate;
 }
 
+// Bit k set when bytes[k] equals `value`, for the kBlock bytes.
+inline std::uint64_t MaskOfEqual(const std::uint8_t* bytes, std::uint8_t value) {
+    static_assert(kBlock == 64, "the mask is one 64-bit word");
+    std::uint64_t mask = 0;
+#if defined(__SSE2__)
+    const __m128i wanted = _mm_set1_epi8(static_cast<char>(value));
+    for (int part = 0; part < 4; ++part) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * part));
+        const auto bits = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, wanted)));
+        mask |= std::uint64_t{bits} << (16 * part);
+    }
+#else
+    for (std::uint32_t k = 0; k < kBlock; ++k) mask |= std::uint64_t{bytes[k] == value} << k;
+#endif
+    return mask;
+}
+
 // One block in which every cell is a candidate: the rule runs over straight
-// arrays (the compiler vectorises it), then the survivors are packed.
+// arrays (the compiler vectorises it), then the survivors are packed by
+// walking the set bits of a mask, so a pass that keeps little costs little.
 template <typename T, SearchMode M>
 inline std::uint32_t CompareFullBlock(const std::uint8_t* image, std::uint8_t* states,
                                       const std::uint8_t* reference, std::uint8_t* survivors,
                                       const RuleParams& rule) {
     std::uint8_t keep[kBlock];
-    std::uint32_t count = 0;
     for (std::uint32_t k = 0; k < kBlock; ++k) {
         const T oldValue = LoadCell<T>(reference + k * sizeof(T));
         const T newValue = LoadCell<T>(image + k * sizeof(T));
@@ -90,19 +111,20 @@ inline std::uint32_t CompareFullBlock(const std::uint8_t* image, std::uint8_t* s
         else
             keep[k] = Survives<M>(oldValue, newValue, rule) ? 1 : 0;
     }
-    for (std::uint32_t k = 0; k < kBlock; ++k) count += keep[k];
     for (std::uint32_t k = 0; k < kBlock; ++k)
         states[k] = static_cast<std::uint8_t>(kFailed - keep[k]);
-    if (count == kBlock) {
+    const std::uint64_t mask = MaskOfEqual(keep, 1);
+    if (mask == ~std::uint64_t{0}) {
         std::memcpy(survivors, image, kBlock * sizeof(T));
-    } else if (count != 0) {
-        std::size_t kept = 0;
-        for (std::uint32_t k = 0; k < kBlock; ++k) {
-            std::memcpy(survivors + kept * sizeof(T), image + k * sizeof(T), sizeof(T));
-            kept += keep[k];
-        }
+        return kBlock;
     }
-    return count;
+    std::uint32_t kept = 0;
+    for (std::uint64_t rest = mask; rest != 0; rest &= rest - 1) {
+        const int k = std::countr_zero(rest);
+        std::memcpy(survivors + kept * sizeof(T), image + k * sizeof(T), sizeof(T));
+        ++kept;
+    }
+    return kept;
 }
 
 template <typename T, SearchMode M>
@@ -157,14 +179,6 @@ constexpr std::array<CompareKernel, kSearchModeCount> KernelsFor() {
 constexpr std::array<std::array<CompareKernel, kSearchModeCount>, 3> kKernels{
     KernelsFor<std::uint8_t>(), KernelsFor<std::uint16_t>(), KernelsFor<std::uint32_t>()};
 
-// True when all kBlock states equal `state`.
-inline bool AllStates(const std::uint8_t* states, std::uint8_t state) {
-    std::uint8_t differs = 0;
-    for (std::uint32_t k = 0; k < kBlock; ++k)
-        differs |= static_cast<std::uint8_t>(states[k] ^ state);
-    return differs == 0;
-}
-
 template <std::size_t W>
 std::uint32_t CompactFor(const std::uint8_t* states, std::uint32_t first, std::uint32_t last,
                          std::uint8_t* values) {
@@ -173,16 +187,20 @@ std::uint32_t CompactFor(const std::uint8_t* states, std::uint32_t first, std::u
     std::uint32_t i = first;
     const std::uint64_t end = std::uint64_t{last} + 1;
     while (i < end) {
-        // Whole blocks of survivors move in one piece; whole blocks of
-        // failures are skipped.
-        if (end - i >= kBlock && AllStates(states + i, kCandidate)) {
-            if (write != read) std::memmove(values + write * W, values + read * W, kBlock * W);
-            read += kBlock;
-            write += kBlock;
-            i += kBlock;
-            continue;
-        }
-        if (end - i >= kBlock && AllStates(states + i, kFailed)) {
+        // A block without gaps holds kBlock values in a row: whole blocks of
+        // survivors move in one piece, and otherwise only the survivors move.
+        if (end - i >= kBlock && AllCandidates(states + i)) {
+            const std::uint64_t survivors = MaskOfEqual(states + i, kCandidate);
+            if (survivors == ~std::uint64_t{0}) {
+                if (write != read) std::memmove(values + write * W, values + read * W, kBlock * W);
+                write += kBlock;
+            } else {
+                for (std::uint64_t rest = survivors; rest != 0; rest &= rest - 1) {
+                    const auto k = static_cast<std::size_t>(std::countr_zero(rest));
+                    std::memmove(values + write * W, values + (read + k) * W, W);
+                    ++write;
+                }
+            }
             read += kBlock;
             i += kBlock;
             continue;
