@@ -1,15 +1,24 @@
 #pragma once
 
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QRect>
+#include <QString>
 
 namespace tavik::gui {
 
-// Dialog templates are laid out in dialog units of an 8-point font: a
-// horizontal unit is a quarter and a vertical unit an eighth of the average
-// character cell (6 x 13 pixels).
+// Dialog templates are laid out in dialog units: a horizontal unit is a
+// quarter and a vertical unit an eighth of the dialog font's average
+// character cell. Measured from the application's font, so captions fit
+// whatever font the desktop gives.
 inline QRect DluRect(int x, int y, int width, int height) {
-    auto px = [](int dlu) { return dlu * 6 / 4; };
-    auto py = [](int dlu) { return dlu * 13 / 8; };
+    const QFontMetrics metrics(QGuiApplication::font());
+    const int alphabet =
+        metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    const int baseX = (alphabet / 26 + 1) / 2;
+    const int baseY = metrics.height();
+    auto px = [baseX](int dlu) { return dlu * baseX / 4; };
+    auto py = [baseY](int dlu) { return dlu * baseY / 8; };
     return {px(x), py(y), px(width), py(height)};
 }
 
