@@ -14,7 +14,8 @@ void RunFrames(benchmark::State& state, Machine& machine) {
     for (auto _ : state) instructions += machine.Run(Machine::kCyclesPerFrame).cycles;
     state.counters["instructions/s"] =
         benchmark::Counter(static_cast<double>(instructions), benchmark::Counter::kIsRate);
-    state.counters["x real console"] = benchmark::Counter(
+    // Console seconds run per second: how many times faster than the real console.
+    state.counters["console seconds"] = benchmark::Counter(
         static_cast<double>(instructions) / Machine::kCyclesPerSecond, benchmark::Counter::kIsRate);
 }
 
