@@ -177,13 +177,15 @@ void CDisassembler::DecodeBranch(DisasmLine& line, const Fields& f, const OpEntr
     line.target = target;
     line.category =
         backward ? InstructionCategory::BranchBackward : InstructionCategory::BranchForward;
-    line.stepInto = BranchTaken(entry.condition, f.rs, f.rt) ? target : f.address + 8;
+    const bool taken = BranchTaken(entry.condition, f.rs, f.rt);
+    line.stepInto = taken ? target : f.address + 8;
     // Stepping over a backward branch leaves the loop.
     line.stepOver = backward ? f.address + 8 : line.stepInto;
     if (entry.form == OpForm::BranchZeroLink) {
-        // bltzal/bgezal are calls: ra gets the address after the delay slot
-        // whether or not the branch is taken, and stepping over returns there.
-        line.returnAddress = f.address + 8;
+        // bltzal/bgezal call when taken: stepping over stops after the delay
+        // slot. Only a taken one has a return address, or Step Into would
+        // leave an entry on the return stack that no jr ra ever takes off.
+        if (taken) line.returnAddress = f.address + 8;
         line.stepOver = f.address + 8;
     }
 
