@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <charconv>
 #include <fstream>
-#include <iterator>
 #include <ostream>
 #include <vector>
 
@@ -35,8 +34,16 @@ bool ReadWords(ToolEnv& env, const std::string& path, std::vector<std::uint32_t>
         env.err << "tavik-tool: cannot open " << path << "\n";
         return false;
     }
-    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)),
-                                           std::istreambuf_iterator<char>());
+    // istream::read reports a failed read (a directory, an I/O error) in the
+    // stream state; reading through stream buffer iterators would throw.
+    std::vector<unsigned char> bytes;
+    char chunk[64 * 1024];
+    while (file.read(chunk, sizeof chunk) || file.gcount() > 0)
+        bytes.insert(bytes.end(), chunk, chunk + file.gcount());
+    if (file.bad()) {
+        env.err << "tavik-tool: cannot read " << path << "\n";
+        return false;
+    }
     for (std::size_t i = 0; i + 4 <= bytes.size(); i += 4)
         words.push_back(std::uint32_t{bytes[i]} | std::uint32_t{bytes[i + 1]} << 8 |
                         std::uint32_t{bytes[i + 2]} << 16 | std::uint32_t{bytes[i + 3]} << 24);

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -96,6 +97,27 @@ TEST_F(ToolDisasm, RefusesBadArguments) {
         EXPECT_NE(run.err.find("usage"), std::string::npos);
     }
     EXPECT_EQ(Run({"disasm", (dir_ / "missing.bin").string()}).status, 1);
+}
+
+TEST_F(ToolDisasm, AFileThatCannotBeReadFails) {
+    const ToolRun run = Run({"disasm", dir_.string()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("cannot read"), std::string::npos) << run.err;
+}
+
+// Larger than one read: every word is shown, the last at its address.
+TEST_F(ToolDisasm, ReadsAWholeLargeFile) {
+    constexpr int kWords = 40000;
+    {
+        std::ofstream file(dir_ / "big.bin", std::ios::binary);
+        for (int i = 0; i < kWords; ++i) file.write("\x08\x00\xe0\x03", 4);  // jr ra
+    }
+    const ToolRun run = Run({"disasm", "--no-comment", (dir_ / "big.bin").string()});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), kWords);
+    EXPECT_TRUE(run.out.ends_with(
+        "\n800370fc\t03e00008\tjr\tra\t\t5\tffffffff\t00000000\t00000000\tffffffff\t1\t-1\n"));
 }
 
 TEST_F(ToolDisasm, AssemblesLinesAtConsecutiveAddresses) {
