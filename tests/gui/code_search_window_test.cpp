@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -356,6 +357,26 @@ TEST_F(CodeSearchWindowTest, ClosingAndReopeningKeepsTheSearch) {
     QTest::keyClick(window(), Qt::Key_Escape);
     EXPECT_EQ(launcher.closed, 2);
     EXPECT_FALSE(dialog.HasWindow());
+}
+
+// The old window is deleted only when the event loop gets to it, possibly
+// after the new one exists: the new bar must still follow the search.
+TEST_F(CodeSearchWindowTest, TheProgressBarRunsTo32AndBackToZero) {
+    for (const bool reopenedBeforeDeletion : {false, true}) {
+        SCOPED_TRACE(reopenedBeforeDeletion);
+        Click(IDC_EXIT);
+        dialog.Search().Engine().Reset();
+        if (!reopenedBeforeDeletion)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        dialog.CreateWindowFor(nullptr);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        auto* bar = window()->findChild<QProgressBar*>(IdName(IDC_PROGRESS));
+        QSignalSpy moves(bar, &QProgressBar::valueChanged);
+        Click(IDC_START_SEARCH);
+        ASSERT_FALSE(moves.isEmpty());
+        EXPECT_EQ(moves.at(moves.size() - 2).at(0).toInt(), 32);
+        EXPECT_EQ(bar->value(), 0);
+    }
 }
 
 // The launcher's first button opens the window; the search outlives it.

@@ -34,6 +34,7 @@ void CCodeSearchDlg::CreateWindowFor(QWidget* launcher) {
 void CCodeSearchDlg::DestroyWindow() {
     if (window_ == nullptr) return;
     window_->SaveSettings();
+    search_.progress = [](int) {};
     // The request usually comes from inside the window's own handler.
     window_->hide();
     window_->deleteLater();

@@ -114,8 +114,9 @@ CodeSearchWindow::CodeSearchWindow(CCodeSearchDlg& owner, AppContext& context,
 }
 
 CodeSearchWindow::~CodeSearchWindow() {
-    // The search outlives the window: it must not reach for this bar.
-    owner_.Search().progress = [](int) {};
+    // The search outlives the window: it must not reach for this bar. A window
+    // closed earlier and deleted late must not unhook its successor's bar.
+    if (owner_.Window() == this) owner_.Search().progress = [](int) {};
 }
 
 QPushButton* CodeSearchWindow::AddButton(int id, const char* caption, int x, int y, int width,
