@@ -2,7 +2,7 @@
 // every encoding slot and random words. When Capstone is available the same
 // words are decoded to text by it in the same run, for comparison.
 //
-//   build-dis/bench/bench_disasm
+//   scripts/bench.sh disasm
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
