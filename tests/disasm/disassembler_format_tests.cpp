@@ -116,6 +116,7 @@ constexpr FormatCase kFormatCases[] = {
     {"option 3: add with zero first", 0x00041020, "mov", "v0,a0", "// v0 = a0", 1, kNone, -1, Opts(3)},
     {"option 3 leaves and alone", 0x00041024, "and", "v0,zero,a0", "// v0 = zero & a0", 2, kNone, -1, Opts(3)},
     {"addu with zero stays without option 3", 0x00041021, "addu", "v0,zero,a0", "// v0 = zero + a0", 2},
+    {"subu from zero stays without option 4", 0x00041023, "subu", "v0,zero,a0", "// v0 = zero - a0", 2},
     {"option 4: subu from zero is negu", 0x00041023, "negu", "v0,a0", "// v0 = -a0", 2, kNone, -1, Opts(4)},
     {"option 4: sub from zero", 0x00041022, "negu", "v0,a0", "// v0 = -a0", 2, kNone, -1, Opts(4)},
     {"option 4 needs zero first", 0x00801022, "sub", "v0,a0,zero", "// v0 = a0 - zero", 2, kNone, -1, Opts(4)},
