@@ -47,6 +47,15 @@ class CartridgeFirmware {
     bool GameRunning() const { return running_; }
     bool BreakPending() const { return breakPending_; }
 
+    // True while a command takes its arguments or data, where an attention
+    // byte is just another byte of the command.
+    bool InCommand() const {
+        return phase_ != Phase::Idle && phase_ != Phase::Attention && phase_ != Phase::BreakSignal;
+    }
+    // Back to the command loop, as if the command had ended (a PC that gave
+    // up mid-command knocks again).
+    void AbandonCommand() { FinishCommand(); }
+
     // The CPU stopped at a breakpoint: freeze the game and signal 'd' until
     // the PC acknowledges with the word 0.
     void OnBreak(std::uint32_t breakAddress);

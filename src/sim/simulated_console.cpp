@@ -13,6 +13,11 @@ constexpr std::uint64_t kCyclesPerFrame = Machine::kCyclesPerFrame;
 // Most console time one port access may run, so a long pause never stalls the GUI.
 constexpr std::uint32_t kMaxStepMs = 100;
 constexpr std::uint8_t kFloating = 0xFF;  // an empty port reads all ones (busy)
+// A PC whose handshake went unanswered knocks again after its one-second wait.
+// An attention byte that follows another after this much silence, with no
+// byte between them, means the PC gave up the command the cartridge still
+// takes bytes for (a write announcing more bytes than ever came, say).
+constexpr std::uint32_t kKnockSilenceMs = 500;
 }  // namespace
 
 struct SimulatedConsole::Impl final : CartridgeHost {
@@ -42,6 +47,22 @@ struct SimulatedConsole::Impl final : CartridgeHost {
         NextFrameFromNow();
         codesFrame = machine.Frames();
         syncMs = clock.nowMs();
+    }
+
+    // Only attention bytes inside a command read the clock, so bulk transfers stay cheap.
+    void NoteKnock(std::uint8_t value) {
+        if (value != CartridgeFirmware::kAttention || !firmware.InCommand()) {
+            knockWaiting = false;
+            return;
+        }
+        const std::uint32_t now = clock.nowMs();
+        if (knockWaiting && elapsedMs(knockMs, now) > kKnockSilenceMs) {
+            firmware.AbandonCommand();
+            knockWaiting = false;
+            return;
+        }
+        knockWaiting = true;
+        knockMs = now;
     }
 
     void NextFrameFromNow() {
@@ -89,6 +110,8 @@ struct SimulatedConsole::Impl final : CartridgeHost {
     std::uint32_t codesFrame = 0;                 // the video frame the codes were applied in
     std::uint64_t cycleRemainder = 0;
     std::uint32_t syncMs = 0;
+    bool knockWaiting = false;  // the last byte was an attention byte taken as command data
+    std::uint32_t knockMs = 0;
 };
 
 SimulatedConsole::SimulatedConsole(Clock& clock, ConsoleOptions options)
@@ -114,6 +137,7 @@ void SimulatedConsole::out(std::uint16_t port, std::uint8_t value) {
     if (port != s.options.portBase) return;
     const bool wasRunning = s.firmware.GameRunning();
     if (wasRunning) s.Advance();
+    s.NoteKnock(value);
     s.firmware.Receive(value);
     // Frozen time does not count: the game goes on from the moment of Resume.
     if (!wasRunning && s.firmware.GameRunning()) s.syncMs = s.clock.nowMs();

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <numeric>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "link/link.h"
@@ -113,6 +114,46 @@ TEST_F(LinkOnSimulatedConsole, OnlyTheChosenPortBaseAnswers) {
     EXPECT_EQ(link.QueryStatus(false), -1);
     link.portBase = 0x330;
     EXPECT_GE(link.QueryStatus(false), 2);
+}
+
+TEST_F(LinkOnSimulatedConsole, AnyBytesFromThePcLeaveTheNextCommandAnswered) {
+    // Random bytes, half-finished commands among them (a write announcing far
+    // more bytes than ever come, a read that stops in its header), passive
+    // reads and time passing. Whatever came before, the link's next command
+    // gets through, if need be on a later handshake attempt.
+    std::mt19937 random(20261212);
+    for (int round = 0; round < 200; ++round) {
+        SCOPED_TRACE(round);
+        clock.setStepPerRead(0);
+        const int actions = static_cast<int>(random() % 120);
+        for (int i = 0; i < actions; ++i) {
+            switch (random() % 8) {
+                case 0:
+                    console.in(0x310);
+                    break;
+                case 1:
+                    console.in(0x312);
+                    break;
+                case 2:
+                    clock.advance(random() % 4);
+                    break;
+                case 3:  // an opening with any command code, so commands start often
+                    console.out(0x310, 0x69);
+                    console.out(0x310, 0x6E);
+                    console.out(0x310, static_cast<std::uint8_t>(random() % 16));
+                    break;
+                default:
+                    console.out(0x310, static_cast<std::uint8_t>(random()));
+                    break;
+            }
+        }
+        clock.setStepPerRead(1);  // unanswered handshakes time out by themselves
+        ASSERT_GE(link.QueryStatus(false), 2);
+        char signature[6] = {};
+        ASSERT_TRUE(link.ReadMemory(0x1F000041, 6, reinterpret_cast<std::uint8_t*>(signature)));
+        EXPECT_EQ(std::string(signature, 6), "Caetla");
+        EXPECT_TRUE(link.Resume());
+    }
 }
 
 }  // namespace
