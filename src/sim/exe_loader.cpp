@@ -24,9 +24,10 @@ std::string Hex(std::uint32_t value) {
 }
 
 // True when [address, address + size) lies in main RAM above the reserved
-// first 64 KiB, within one segment.
+// first 64 KiB, within one of the three segments that show it (ku, k0, k1).
 bool InProgramRam(std::uint32_t address, std::uint64_t size) {
-    if (address >= 0xC0000000u) return false;
+    const std::uint32_t segment = address >> 29;
+    if (segment != 0 && segment != 4 && segment != 5) return false;
     const std::uint64_t phys = MemoryMap::Physical(address);
     return phys >= kFirstProgramAddress && phys + size <= MemoryMap::kRamSize;
 }
@@ -82,7 +83,8 @@ bool ParseExe(std::span<const std::uint8_t> file, ExeImage& image, std::string& 
     }
     if (stackBase != 0) {
         parsed.stackPointer = stackBase + stackOffset;
-        if (!InProgramRam(parsed.stackPointer - 4, 4)) {
+        const bool wraps = std::uint64_t{stackBase} + stackOffset > 0xFFFFFFFFu;
+        if (wraps || !InProgramRam(parsed.stackPointer - 4, 4)) {
             error = "the PS-X EXE puts its stack at " + Hex(parsed.stackPointer) +
                     ", outside main RAM above its first 64 KiB";
             return false;

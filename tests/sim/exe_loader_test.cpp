@@ -59,6 +59,12 @@ const BadFileCase kBadFiles[] = {
      "outside main RAM"},
     {"loads into KSEG2", [] { return WithLayout({.loadAddress = 0xC0010000}); },
      "outside main RAM"},
+    {"loads where the user segment holds no RAM",
+     [] { return WithLayout({.loadAddress = 0x20010000, .pc = 0x20010000}); }, "outside main RAM"},
+    {"starts where the user segment holds no RAM", [] { return WithLayout({.pc = 0x60010000}); },
+     "starts at 0x60010000"},
+    {"clears where the user segment holds no RAM",
+     [] { return WithLayout({.bssStart = 0x40030000, .bssSize = 0x10}); }, "clears 0x40030000"},
     {"loads over the BIOS area of RAM", [] { return WithLayout({.loadAddress = 0x80000A00}); },
      "above its first 64 KiB"},
     {"size wraps around", [] { return WithHeaderWord(0x1C, 0xFFFFFFF8); }, "cut short"},
@@ -70,6 +76,9 @@ const BadFileCase kBadFiles[] = {
      "clears 0x801FFF00-0x802000FF"},
     {"stack outside main RAM",
      [] { return WithLayout({.stackBase = 0x80300000, .stackOffset = 0}); }, "stack at 0x80300000"},
+    {"stack base and offset wrap past 32 bits",
+     [] { return WithLayout({.stackBase = 0xFFFFFFF0, .stackOffset = 0x80100010}); },
+     "stack at 0x80100000"},
 };
 
 TEST(ExeLoaderTest, BadFilesAreRefusedWithAReasonAndChangeNothing) {
