@@ -128,8 +128,11 @@ int RunWrite(ToolEnv& env, ToolArgs args) {
 
 int RunRegs(ToolEnv& env, ToolArgs args) {
     if (!args.empty()) return UsageError(env, Find("regs"), "regs takes no arguments");
+    // Asked first, so a silent card is reported as such rather than as the wrong cartridge.
+    if (env.link->QueryStatus(false) == -1) return LinkFailure(env);
     env.link->DetectCaetla();
     if (!env.link->isCaetla) {
+        env.link->Resume();  // the signature read froze the game
         env.err << "tavik-tool: the cartridge does not transfer registers (not a Caetla cartridge)\n";
         return kExitFailed;
     }
