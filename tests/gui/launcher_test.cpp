@@ -46,8 +46,7 @@ struct Launcher : ::testing::Test {
     void Click(int id) { QTest::mouseClick(Button(id), Qt::LeftButton); }
 
     // The card answers a status query (and the Resume that follows), then the
-    // signature read of the Caetla detection.
-    // the signature read of the Caetla detection and, for a Caetla cartridge,
+    // signature read of the Caetla detection and, for a Caetla cartridge,
     // the register transfer.
     void ScriptGameRunning(bool caetla = false) {
         port.replyOpening();
@@ -110,6 +109,19 @@ TEST_F(Launcher, ReadsItsSettingsAndWritesThemBackAtExit) {
     EXPECT_EQ(profile.getInt("TVK", "Port", 0), 0x330);
     EXPECT_EQ(profile.getInt("TVK", "DataMask", 0), -16);
     EXPECT_TRUE(profile.contains("Main", "WindowX"));
+}
+
+TEST_F(Launcher, TheCloseBoxSavesWithoutAskingAndAVanishedDirectoryIsIgnored) {
+    profile.writeString("Main", "Dir", "/gone");
+    Start();
+    EXPECT_EQ(directory.current, "/start");
+    context->link.isCaetla = 1;
+    launcher->close();
+    EXPECT_FALSE(launcher->isVisible());
+    EXPECT_EQ(launcher->result(), QDialog::Rejected);
+    EXPECT_TRUE(shell.boxes.empty()) << "the close box asks nothing";
+    EXPECT_EQ(profile.getString("Main", "Dir", ""), "/start");
+    EXPECT_EQ(profile.getInt("TVK", "Caetla", 0), 1);
 }
 
 TEST_F(Launcher, ExitAsksFirst) {

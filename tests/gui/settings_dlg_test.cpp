@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QGroupBox>
 #include <QTest>
 
 #include "app/gui/settings_dlg.h"
@@ -52,8 +53,27 @@ TEST_F(SettingsDialog, ShowsTheCurrentChoice) {
     EXPECT_TRUE(Button(dialog, IDC_PORT_310)->isChecked());
     EXPECT_TRUE(Button(dialog, IDC_ACTION_REPLAY)->isChecked());
     EXPECT_TRUE(Button(dialog, IDC_TARGET_SIMULATED)->isChecked());
-    EXPECT_EQ(Button(dialog, IDC_PORT_320)->text(), QStringLiteral("Use IO Port 320H"));
-    EXPECT_EQ(Button(dialog, IDC_CAETLA)->text(), QStringLiteral("Caetla or Tavik+"));
+    const std::pair<int, const char*> controls[] = {
+        {IDC_PORT_300, "Use IO Port 300H"},
+        {IDC_PORT_310, "Use IO Port 310H"},
+        {IDC_PORT_320, "Use IO Port 320H"},
+        {IDC_PORT_330, "Use IO Port 330H"},
+        {IDC_ACTION_REPLAY, "Action Replay"},
+        {IDC_CAETLA, "Caetla or Tavik+"},
+        {IDC_TARGET_SIMULATED, "Simulated console"},
+        {IDC_TARGET_PORTS, "Link card (I/O ports)"},
+        {IDC_AUTO_DETECT, "Auto-Detect"},
+        {IDC_SETTINGS_OK, "OK"},
+        {IDC_SETTINGS_CANCEL, "Cancel"},
+    };
+    for (const auto& [id, text] : controls) {
+        SCOPED_TRACE(id);
+        ASSERT_NE(Button(dialog, id), nullptr);
+        EXPECT_EQ(Button(dialog, id)->text(), QString::fromUtf8(text));
+    }
+    QStringList groups;
+    for (const QGroupBox* box : dialog.findChildren<QGroupBox*>()) groups << box->title();
+    EXPECT_EQ(groups, (QStringList{"I/O Port", "PSX Cart Type", "Target"}));
 }
 
 TEST_F(SettingsDialog, AutoDetectFindsTheConsoleAfterTheEmptyPortsTimeOut) {
