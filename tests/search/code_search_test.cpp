@@ -235,19 +235,37 @@ TEST_F(SearchOnFakeCard, ASearchKeepsTheRangeAndWidthItStartedWith) {
     EXPECT_EQ(engine().Width(), 4u) << "the next search takes the new parameters";
 }
 
-TEST_F(SearchOnFakeCard, ALinkFailureInTheMiddleOfASnapshotStopsTheStep) {
-    SetRange(0, 0, 0x10000);
-    ASSERT_TRUE(search.StartSearch(M::FirstDump));
-    card.Poke8(0x10, 9);
-    card.readsBeforeSilence = card.reads.size() + 10;  // dies in the middle of the next snapshot
-    shell.boxes.clear();
-    EXPECT_FALSE(search.ContinueSearch(M::DifferentThan));
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>{kCommunicationProblems});
-    EXPECT_EQ(engine().SnapshotCount(), 1);
-    EXPECT_EQ(engine().ResultCount(), 0x10000u);
-    EXPECT_EQ(engine().History().size(), 1u);
-    EXPECT_EQ(progress.back(), 0);
-    EXPECT_EQ(shell.waitDepth, 0);
+// The card falls silent in the middle of the snapshot of a step that starts
+// with `candidates` candidates (0x10000 of the range's 0x10000 cells, or fewer).
+void ExpectLinkFailureStopsTheStep(test::SearchOnFakeCard& t, std::uint32_t candidates) {
+    t.SetRange(0, 0, 0x10000);
+    ASSERT_TRUE(t.search.StartSearch(M::FirstDump));
+    if (candidates != 0x10000) {
+        for (std::uint32_t k = 0; k < candidates; ++k) t.card.Poke8(0x100 + 7 * k, 0x55);
+        ASSERT_TRUE(t.search.ContinueSearch(M::DifferentThan));
+        ASSERT_EQ(t.engine().ResultCount(), candidates);
+    }
+    const int snapshots = t.engine().SnapshotCount();
+    t.card.Poke8(0x100, 9);
+    t.card.readsBeforeSilence = t.card.reads.size() + 10;
+    t.shell.boxes.clear();
+    EXPECT_FALSE(t.search.ContinueSearch(M::DifferentThan));
+    EXPECT_EQ(t.BoxTexts(), std::vector<std::string>{kCommunicationProblems});
+    EXPECT_EQ(t.engine().SnapshotCount(), snapshots);
+    EXPECT_EQ(t.engine().ResultCount(), candidates);
+    EXPECT_EQ(t.engine().History().size(), static_cast<std::size_t>(snapshots));
+    EXPECT_EQ(t.progress.back(), 0);
+    EXPECT_EQ(t.shell.waitDepth, 0);
+    const bool perCandidate = candidates < kCandidateReadThreshold;
+    EXPECT_EQ(t.card.reads.back().second, perCandidate ? 1u : 0x10000u / 32);
+}
+
+TEST_F(SearchOnFakeCard, ALinkFailureInTheMiddleOfAWholeRangeSnapshotStopsTheStep) {
+    ExpectLinkFailureStopsTheStep(*this, 0x10000);
+}
+
+TEST_F(SearchOnFakeCard, ALinkFailureInTheMiddleOfACandidateSnapshotStopsTheStep) {
+    ExpectLinkFailureStopsTheStep(*this, 100);
 }
 
 TEST_F(SearchOnFakeCard, TheConsoleMustBeInAGame) {
