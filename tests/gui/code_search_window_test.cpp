@@ -19,6 +19,7 @@
 #include "app/gui/launcher_dlg.h"
 #include "app/gui/widget_ids.h"
 #include "results/result_file.h"
+#include "results/whole_file.h"
 #include "search/fake_card.h"
 #include "search/gui/bit_count_dlg.h"
 #include "search/gui/code_search_dlg.h"
@@ -184,6 +185,33 @@ TEST_F(CodeSearchWindowTest, ButtonsFollowTheStateOfTheSearch) {
     EXPECT_EQ(Enabled(kStateButtons), (std::vector<int>{IDC_START_SEARCH, IDC_OPTIONS}));
     EXPECT_EQ(Label(IDC_RESULTS), QStringLiteral("0"));
     EXPECT_EQ(Label(IDC_SEARCH_NUMBER), QStringLiteral("0"));
+}
+
+TEST_F(CodeSearchWindowTest, OffLineTheButtonsFollowTheSameRules) {
+    const std::string dump = (directory.dir.path / "ram.mem").string();
+    card.Poke8(0x10010, 3);
+    ASSERT_TRUE(WriteWholeFile(dump, card.ram) == FileStatus::Ok);
+    QTest::mouseClick(window()->findChild<QCheckBox*>(IdName(IDC_OFFLINE)), Qt::LeftButton);
+
+    shell.chooseFile((directory.dir.path / "missing.mem").string());
+    Click(IDC_START_SEARCH);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{kDumpFileNotFound});
+    EXPECT_EQ(Enabled(kStateButtons), (std::vector<int>{IDC_START_SEARCH, IDC_OPTIONS}));
+    EXPECT_EQ(Label(IDC_RESULTS), QStringLiteral("0"));
+
+    shell.chooseFile(dump);
+    Click(IDC_START_SEARCH);
+    EXPECT_EQ(Label(IDC_RESULTS), QStringLiteral("256"));
+    card.ram[0x10010] = 2;
+    ASSERT_TRUE(WriteWholeFile(dump, card.ram) == FileStatus::Ok);
+    shell.chooseFile(dump);
+    Click(IDC_LESS_THAN);
+    EXPECT_EQ(Label(IDC_RESULTS), QStringLiteral("1"));
+    EXPECT_EQ(Enabled(kStateButtons),
+              (std::vector<int>{IDC_REINITIALIZE, IDC_SHOW_RESULTS, IDC_LESS_THAN, IDC_GREATER_THAN,
+                                IDC_DIFFERENT_THAN, IDC_EQUALS_TO, IDC_CHANGE_AMOUNT, IDC_BIT_OFF,
+                                IDC_BIT_ON, IDC_SAME_AS}));
+    EXPECT_TRUE(card.reads.empty()) << "off-line, only the status is asked";
 }
 
 TEST_F(CodeSearchWindowTest, ThirtyTwoSnapshotsWithholdTheComparisons) {
