@@ -145,6 +145,9 @@ std::string Profile::getString(const std::string& section, const std::string& ke
 
 void Profile::writeString(const std::string& section, const std::string& key,
                           const std::string& value) {
+    // A value that is not UTF-8 (a directory named in another encoding, say)
+    // would make the whole file unreadable next time: the key keeps its value.
+    if (!IsCleanUtf8(value)) return;
     // Line breaks would split the entry: they cannot be stored.
     std::string clean = value;
     for (char& c : clean)

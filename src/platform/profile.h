@@ -31,6 +31,7 @@ public:
     std::string getString(const std::string& section, const std::string& key,
                           const std::string& defaultValue) const;
     void writeInt(const std::string& section, const std::string& key, int value);
+    // A value that is not UTF-8 text is not stored (the file must stay readable).
     void writeString(const std::string& section, const std::string& key,
                      const std::string& value);
     bool contains(const std::string& section, const std::string& key) const;

@@ -142,6 +142,25 @@ TEST_F(ProfileFile, LineBreaksInAStringCannotSplitTheEntry) {
     EXPECT_FALSE(again.contains("Main", "WindowX"));
 }
 
+TEST_F(ProfileFile, AStringTheFileCannotHoldKeepsTheOldValueAndTheFileStaysReadable) {
+    const std::pair<const char*, std::string> cases[] = {
+        {"a directory named in Latin-1", "/caf\xE9"},
+        {"a NUL byte", std::string("/a\0b", 4)},
+    };
+    for (const auto& [what, value] : cases) {
+        SCOPED_TRACE(what);
+        Profile profile(file);
+        profile.load();
+        profile.writeString("Main", "Dir", "/old");
+        profile.writeString("Main", "Dir", value);
+        EXPECT_EQ(profile.getString("Main", "Dir", ""), "/old");
+        ASSERT_TRUE(profile.save());
+        Profile again(file);
+        ASSERT_EQ(again.load().status, Profile::LoadStatus::Loaded);
+        EXPECT_EQ(again.getString("Main", "Dir", ""), "/old");
+    }
+}
+
 TEST(ProfilePath, DefaultFollowsXdgConfigHome) {
     const char* saved = std::getenv("XDG_CONFIG_HOME");
     const std::string keep = saved != nullptr ? saved : "";
