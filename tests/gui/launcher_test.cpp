@@ -1,10 +1,12 @@
 // The launcher through its buttons, with a scripted card and a scripted shell.
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
 #include "app/app_context.h"
+#include "app/gui/about_dlg.h"
 #include "app/gui/launcher_dlg.h"
 #include "app/gui/widget_ids.h"
 #include "memview/gui/memory_window.h"
@@ -75,6 +77,14 @@ TEST_F(Launcher, ShowsItsCaptionAndFiveButtons) {
         EXPECT_EQ(Button(id)->text(), QString::fromUtf8(text));
         EXPECT_FALSE(Button(id)->isDefault());
     }
+}
+
+TEST(LauncherAbout, ShowsTheVersion) {
+    CAboutDlg about;
+    EXPECT_EQ(about.windowTitle(), QStringLiteral("About Tavik..."));
+    QStringList texts;
+    for (const QLabel* label : about.findChildren<QLabel*>()) texts << label->text();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Tavik Version 1.32"))) << texts.join(", ").toStdString();
 }
 
 TEST_F(Launcher, FirstStartUsesTheDefaultLinkSettings) {

@@ -189,6 +189,28 @@ TEST_F(LinkCommands, SetAndClearBreakpointSendFourWords) {
                                       Word(0xFFFFFFF0), Word(0xFFFFFFFC)}));
 }
 
+TEST_F(LinkCommands, HaltAndResumeAreTheOpeningAndTheirCodeAlone) {
+    struct Case {
+        const char* name;
+        bool (CLink::*command)();
+        std::uint8_t code;
+    };
+    const Case cases[] = {{"Halt", &CLink::Halt, 0x02}, {"Resume", &CLink::Resume, 0x0D}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        port.clearWritten();
+        port.replyHandshake();
+        EXPECT_TRUE((link.*c.command)());
+        EXPECT_EQ(port.written(), CommandOpening(c.code));
+
+        port.clearWritten();
+        port.setAlwaysBusy(true);
+        EXPECT_FALSE((link.*c.command)());
+        EXPECT_EQ(port.written(), (Bytes{0x69, 0x69, 0x69})) << "no code byte without an answer";
+        port.setAlwaysBusy(false);
+    }
+}
+
 TEST_F(LinkCommands, SetRegisterSendsIndexAndWord) {
     port.replyHandshake();
     EXPECT_TRUE(link.SetRegister(28, 0x80012345));
