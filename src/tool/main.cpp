@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
     ToolOptions options;
     std::string error;
     const auto commandIndex = ParseOptions(args, options, error);
-    if (!commandIndex) return Usage(error);
+    if (!commandIndex || OptionsConflict(options, error)) return Usage(error);
 
     const ToolCommand* command = nullptr;
     for (const auto& c : Commands())

@@ -20,18 +20,22 @@ bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
 
 }  // namespace
 
-std::unique_ptr<PortIo> OpenTarget(const ToolOptions& options, Clock& clock, std::string& error) {
-    if (options.target == ToolOptions::Target::Ports) {
-        if (options.runMs || options.noGame || !options.exePath.empty()) {
-            error = "--run, --no-game and --exe need --target sim";
-            return nullptr;
-        }
-        return X86PortIo::Open(options.port, error);
+bool OptionsConflict(const ToolOptions& options, std::string& error) {
+    if (options.target == ToolOptions::Target::Ports &&
+        (options.runMs || options.noGame || !options.exePath.empty())) {
+        error = "--run, --no-game and --exe need --target sim";
+        return true;
     }
     if (options.noGame && !options.exePath.empty()) {
         error = "--no-game and --exe cannot be used together";
-        return nullptr;
+        return true;
     }
+    return false;
+}
+
+std::unique_ptr<PortIo> OpenTarget(const ToolOptions& options, Clock& clock, std::string& error) {
+    if (OptionsConflict(options, error)) return nullptr;
+    if (options.target == ToolOptions::Target::Ports) return X86PortIo::Open(options.port, error);
     sim::ConsoleOptions consoleOptions;
     consoleOptions.portBase = options.port;
     consoleOptions.caetla = options.caetla;

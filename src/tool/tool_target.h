@@ -21,6 +21,9 @@ struct ToolOptions {
     std::string exePath;
 };
 
+// True when the options cannot go together (a usage error); `error` says why.
+bool OptionsConflict(const ToolOptions& options, std::string& error);
+
 // The console behind the options: the simulated console or the link card's
 // ports. Returns nullptr with a one-line `error` when it cannot be had.
 std::unique_ptr<PortIo> OpenTarget(const ToolOptions& options, Clock& clock, std::string& error);

@@ -91,6 +91,8 @@ TEST(ToolLink, RefusedRegionsAndUsageErrors) {
         {"write 80000000 123", 2},       // half a byte
         {"--target floppy status", 2},   // unknown target
         {"--port status", 2},            // --port without a value
+        {"--target ports --run 10 status", 2},     // --run needs the simulated console
+        {"--no-game --exe game.exe status", 2},    // no game, yet a program to start
         {"status extra", 2},
     };
     for (const Case& c : cases) {
