@@ -15,10 +15,13 @@ class LinkTarget;
 // reference to every window. The platform services are borrowed; the
 // program's own singletons live here.
 class AppContext {
-public:
+  public:
     AppContext(Profile& profileIn, Shell& shellIn, Clock& clockIn, CurrentDirectory& directoryIn,
                PortIo& port)
-        : profile(profileIn), shell(shellIn), clock(clockIn), currentDirectory(directoryIn),
+        : profile(profileIn),
+          shell(shellIn),
+          clock(clockIn),
+          currentDirectory(directoryIn),
           link(port, clockIn) {}
     AppContext(const AppContext&) = delete;
     AppContext& operator=(const AppContext&) = delete;

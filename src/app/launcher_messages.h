@@ -19,7 +19,7 @@ enum UserMessage : unsigned {
 };
 
 class LauncherMessages {
-public:
+  public:
     virtual ~LauncherMessages() = default;
     virtual void OnCodeSearchClosed() = 0;  // WM_CODESEARCH_CLOSED
     virtual void OnResultEditClosed() = 0;  // WM_RESULTEDIT_CLOSED

@@ -15,7 +15,8 @@ std::optional<LauncherModel::Position> LauncherModel::LoadSettings() {
     if (!dir.empty()) context_.currentDirectory.set(dir);  // a vanished directory is ignored
 
     CLink& link = context_.link;
-    link.portBase = static_cast<std::uint16_t>(profile.getInt(kSectionTvk, "Port", kDefaultPortBase));
+    link.portBase =
+        static_cast<std::uint16_t>(profile.getInt(kSectionTvk, "Port", kDefaultPortBase));
     link.isCaetla = profile.getInt(kSectionTvk, "Caetla", 0) != 0 ? 1 : 0;
     link.dataMask = static_cast<std::uint32_t>(profile.getInt(kSectionTvk, "DataMask", -1));
     link.execMask = static_cast<std::uint32_t>(profile.getInt(kSectionTvk, "AdrsMask", -1));

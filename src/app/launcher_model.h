@@ -9,7 +9,7 @@ namespace tavik {
 // What the launcher decides, apart from its widgets: the "Main" and "TVK"
 // settings and the status check before the memory editor opens.
 class LauncherModel {
-public:
+  public:
     struct Position {
         int x;
         int y;
@@ -29,7 +29,7 @@ public:
 
     bool memEditClosed = true;
 
-private:
+  private:
     AppContext& context_;
 };
 

@@ -16,7 +16,8 @@ LinkTarget::~LinkTarget() = default;
 
 bool LinkTarget::Select(TargetKind kind, std::uint16_t portBase, std::string& error) {
     kind_ = kind;
-    if (kind == TargetKind::Simulated || dynamic_cast<X86PortIo*>(ports_.get()) != nullptr) return true;
+    if (kind == TargetKind::Simulated || dynamic_cast<X86PortIo*>(ports_.get()) != nullptr)
+        return true;
     ports_ = X86PortIo::Open(portBase, error);
     if (ports_) return true;
     ports_ = std::make_unique<AbsentPortIo>();

@@ -21,7 +21,7 @@ enum class TargetKind : int { Simulated = 0, Ports = 1 };
 // (always there, so its window can stay open) and the link card's ports
 // (opened when first chosen).
 class LinkTarget {
-public:
+  public:
     LinkTarget(Clock& clock, std::uint16_t portBase);
     ~LinkTarget();
 
@@ -34,7 +34,7 @@ public:
     PortIo& port();
     sim::SimulatedConsole& simConsole() { return *sim_; }
 
-private:
+  private:
     std::unique_ptr<sim::SimulatedConsole> sim_;
     std::unique_ptr<PortIo> ports_;
     TargetKind kind_ = TargetKind::Simulated;

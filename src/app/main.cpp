@@ -23,9 +23,11 @@ int main(int argc, char** argv) {
     Profile profile(Profile::defaultPath());
     const Profile::LoadResult loaded = profile.load();
     if (loaded.status == Profile::LoadStatus::Damaged)
-        shell.messageBox(loaded.message, kMessageTitle, MessageButtons::Ok, MessageIcon::Exclamation);
+        shell.messageBox(loaded.message, kMessageTitle, MessageButtons::Ok,
+                         MessageIcon::Exclamation);
 
-    const auto portBase = static_cast<std::uint16_t>(profile.getInt("TVK", "Port", kDefaultPortBase));
+    const auto portBase =
+        static_cast<std::uint16_t>(profile.getInt("TVK", "Port", kDefaultPortBase));
     const auto kind = profile.getInt("TVK", kTargetKey, 0) == static_cast<int>(TargetKind::Ports)
                           ? TargetKind::Ports
                           : TargetKind::Simulated;

@@ -46,7 +46,7 @@ constexpr std::uint32_t BreakControlWord(bool onRead, bool onWrite, bool onExecu
 // card that stops mid-command fails the command after kStallLimitMs without a
 // byte, and the command reports it like a handshake failure.
 class CLink {
-public:
+  public:
     static constexpr std::uint32_t kHandshakeLimitMs = 1000;
     static constexpr std::uint32_t kStallLimitMs = 3000;
     static constexpr int kHandshakeAttempts = 3;
@@ -107,7 +107,7 @@ public:
     std::array<std::uint32_t, 32> regs{};
     int isCaetla = 0;
 
-private:
+  private:
     std::uint16_t dataPort() const { return portBase; }
     std::uint16_t statusPort() const { return static_cast<std::uint16_t>(portBase + 2); }
     bool WaitForByte(std::uint8_t wanted, bool passive);  // bounded marker wait

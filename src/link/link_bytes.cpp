@@ -7,16 +7,16 @@ namespace tavik {
 namespace {
 // Polls between two clock readings: the hot path stays free of clock reads.
 constexpr unsigned kPollsPerClockRead = 4096;
-constexpr std::uint8_t kAttention = 0x69;  // 'i'
+constexpr std::uint8_t kAttention = 0x69;       // 'i'
 constexpr std::uint8_t kAttentionReply = 0x64;  // 'd'
-constexpr std::uint8_t kCommandNext = 0x6E;  // 'n'
-constexpr std::uint8_t kCommandReady = 0x6F;  // 'o'
+constexpr std::uint8_t kCommandNext = 0x6E;     // 'n'
+constexpr std::uint8_t kCommandReady = 0x6F;    // 'o'
 
 // Times a wait inside a command against the stall limit. The clock is read
 // only every kPollsPerClockRead polls, and the time counts from the first
 // reading, so a card that answers quickly never costs a clock read.
 class StallWatch {
-public:
+  public:
     explicit StallWatch(Clock& clock) : clock_(clock) {}
 
     // Called once per poll; true once the wait has run past the limit.
@@ -31,7 +31,7 @@ public:
         return elapsedMs(start_, now) > CLink::kStallLimitMs;
     }
 
-private:
+  private:
     Clock& clock_;
     unsigned polls_ = 0;
     std::uint32_t start_ = 0;
@@ -50,7 +50,9 @@ void CLink::WaitReady() {
     }
 }
 
-std::uint8_t CLink::PeekByte() { return port_->in(dataPort()); }
+std::uint8_t CLink::PeekByte() {
+    return port_->in(dataPort());
+}
 
 std::uint8_t CLink::ExchangeByte(std::uint8_t value) {
     // After a stall the rest of the command is skipped at once rather than

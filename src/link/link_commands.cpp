@@ -10,7 +10,9 @@ constexpr std::uint8_t kReadSync[] = {0x12, 0x34, 0x56, 0x78};
 constexpr std::uint8_t kOk[] = {0x4F, 0x4B};  // "OK"
 constexpr char kCaetla[] = "Caetla";
 
-std::uint8_t Code(LinkCommand command) { return static_cast<std::uint8_t>(command); }
+std::uint8_t Code(LinkCommand command) {
+    return static_cast<std::uint8_t>(command);
+}
 
 // Console memory is little-endian.
 std::uint32_t LoadLittle32(const std::uint8_t* bytes) {
@@ -51,9 +53,13 @@ bool CLink::WriteMemory(PsxAddress address, std::uint32_t count, const std::uint
     return !stalled_;
 }
 
-bool CLink::Halt() { return SendCommand(Code(LinkCommand::Halt)); }
+bool CLink::Halt() {
+    return SendCommand(Code(LinkCommand::Halt));
+}
 
-bool CLink::Resume() { return SendCommand(Code(LinkCommand::Resume)); }
+bool CLink::Resume() {
+    return SendCommand(Code(LinkCommand::Resume));
+}
 
 std::int64_t CLink::QueryStatus(bool resume) {
     if (!SendCommand(Code(LinkCommand::QueryStatus))) return -1;

@@ -31,7 +31,9 @@ constexpr const MemoryRegion* FindRegion(PsxAddress address) {
         if (address >= region.first && address <= region.last) return &region;
     return nullptr;
 }
-constexpr bool IsReadableAddress(PsxAddress address) { return FindRegion(address) != nullptr; }
+constexpr bool IsReadableAddress(PsxAddress address) {
+    return FindRegion(address) != nullptr;
+}
 constexpr bool IsWritableAddress(PsxAddress address) {
     const MemoryRegion* region = FindRegion(address);
     return region != nullptr && region->writable;

@@ -18,8 +18,8 @@ constexpr std::uint16_t kPortsPerCard = 3;
 std::string PortAccessError(std::uint16_t portBase) {
     char text[120];
     std::snprintf(text, sizeof text,
-                  "cannot access I/O ports 0x%X-0x%X: run as root or grant CAP_SYS_RAWIO",
-                  portBase, portBase + kPortsPerCard - 1);
+                  "cannot access I/O ports 0x%X-0x%X: run as root or grant CAP_SYS_RAWIO", portBase,
+                  portBase + kPortsPerCard - 1);
     return text;
 }
 
@@ -39,7 +39,9 @@ std::unique_ptr<X86PortIo> X86PortIo::Open(std::uint16_t portBase, std::string& 
     return std::unique_ptr<X86PortIo>(new X86PortIo(portBase));
 }
 
-std::uint8_t X86PortIo::in(std::uint16_t port) { return Granted(port) ? inb(port) : 0xFF; }
+std::uint8_t X86PortIo::in(std::uint16_t port) {
+    return Granted(port) ? inb(port) : 0xFF;
+}
 
 void X86PortIo::out(std::uint16_t port, std::uint8_t value) {
     if (Granted(port)) outb(value, port);
@@ -52,7 +54,9 @@ std::unique_ptr<X86PortIo> X86PortIo::Open(std::uint16_t portBase, std::string& 
     return nullptr;
 }
 
-std::uint8_t X86PortIo::in(std::uint16_t) { return 0xFF; }
+std::uint8_t X86PortIo::in(std::uint16_t) {
+    return 0xFF;
+}
 void X86PortIo::out(std::uint16_t, std::uint8_t) {}
 
 #endif

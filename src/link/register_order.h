@@ -11,8 +11,8 @@ inline constexpr int kTransferredRegisters = 30;
 inline constexpr int kRegisterBlockSize = 32;
 
 inline constexpr std::array<const char*, kRegisterBlockSize> kBlockRegisterNames{
-    "gp", "v0", "v1", "a0", "a1", "a2", "a3", "k0", "k1", "t0", "t1",
-    "t2", "t3", "t4", "t5", "t6", "t7", "t8", "t9", "s0", "s1", "s2",
+    "gp", "v0", "v1", "a0", "a1", "a2", "a3", "k0", "k1",   "t0", "t1",
+    "t2", "t3", "t4", "t5", "t6", "t7", "t8", "t9", "s0",   "s1", "s2",
     "s3", "s4", "s5", "s6", "s7", "fp", "ra", "sp", "zero", "at"};
 
 // Block index of MIPS register number 0-31.

@@ -1,8 +1,8 @@
 #include "platform/profile.h"
 
 #include <cerrno>
-#include <cstdint>
 #include <charconv>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -27,11 +27,16 @@ bool IsCleanUtf8(const std::string& text) {
         const auto c = static_cast<unsigned char>(text[i]);
         if (c == 0) return false;
         int follow = 0;
-        if (c < 0x80) follow = 0;
-        else if ((c & 0xE0) == 0xC0 && c >= 0xC2) follow = 1;
-        else if ((c & 0xF0) == 0xE0) follow = 2;
-        else if ((c & 0xF8) == 0xF0 && c <= 0xF4) follow = 3;
-        else return false;
+        if (c < 0x80)
+            follow = 0;
+        else if ((c & 0xE0) == 0xC0 && c >= 0xC2)
+            follow = 1;
+        else if ((c & 0xF0) == 0xE0)
+            follow = 2;
+        else if ((c & 0xF8) == 0xF0 && c <= 0xF4)
+            follow = 3;
+        else
+            return false;
         if (i + follow >= text.size() && follow > 0) return false;
         for (int k = 1; k <= follow; ++k)
             if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
@@ -174,7 +179,9 @@ bool Profile::save(std::string* error) const {
         if (error != nullptr) *error = why;
         return false;
     };
-    if (!savingEnabled_) return fail("the settings file " + file_.string() + " was not loaded, so it is not replaced");
+    if (!savingEnabled_)
+        return fail("the settings file " + file_.string() +
+                    " was not loaded, so it is not replaced");
     std::error_code ec;
     if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
     std::string text;

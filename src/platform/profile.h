@@ -10,7 +10,7 @@ namespace tavik {
 // decimal text) or strings, kept in one UTF-8 INI file. Reads and writes work
 // on memory; save() writes the whole file at once.
 class Profile {
-public:
+  public:
     enum class LoadStatus { Loaded, Missing, Damaged };
     struct LoadResult {
         LoadStatus status = LoadStatus::Missing;
@@ -32,8 +32,7 @@ public:
                           const std::string& defaultValue) const;
     void writeInt(const std::string& section, const std::string& key, int value);
     // A value that is not UTF-8 text is not stored (the file must stay readable).
-    void writeString(const std::string& section, const std::string& key,
-                     const std::string& value);
+    void writeString(const std::string& section, const std::string& key, const std::string& value);
     bool contains(const std::string& section, const std::string& key) const;
 
     // Writes the file (through a temporary file and a rename). Returns false
@@ -42,7 +41,7 @@ public:
     bool savingEnabled() const { return savingEnabled_; }
     const std::filesystem::path& path() const { return file_; }
 
-private:
+  private:
     struct Section {
         std::string name;
         std::vector<std::pair<std::string, std::string>> keys;  // in file order

@@ -11,16 +11,16 @@ enum class MessageAnswer { Ok, Cancel, Yes, No };
 
 struct FileDialogRequest {
     std::string title;
-    std::string filter;       // "Result File (*.rst)|*.rst|" style: pairs of text and pattern
-    std::string defaultExt;   // appended when the typed name has none, without the dot
-    std::string initialName;  // file name or path shown at start
+    std::string filter;           // "Result File (*.rst)|*.rst|" style: pairs of text and pattern
+    std::string defaultExt;       // appended when the typed name has none, without the dot
+    std::string initialName;      // file name or path shown at start
     bool overwritePrompt = true;  // save dialogs only
 };
 
 // Everything a window asks of the desktop: message boxes, the beep, the wait
 // cursor, file dialogs and the Escape key. Qt implements it; tests script it.
 class Shell {
-public:
+  public:
     virtual ~Shell() = default;
     virtual MessageAnswer messageBox(const std::string& text, const std::string& title,
                                      MessageButtons buttons = MessageButtons::Ok,
@@ -35,13 +35,13 @@ public:
 
 // Shows the wait cursor for the lifetime of the object.
 class WaitCursor {
-public:
+  public:
     explicit WaitCursor(Shell& shell) : shell_(shell) { shell_.beginWaitCursor(); }
     ~WaitCursor() { shell_.endWaitCursor(); }
     WaitCursor(const WaitCursor&) = delete;
     WaitCursor& operator=(const WaitCursor&) = delete;
 
-private:
+  private:
     Shell& shell_;
 };
 

@@ -43,8 +43,8 @@ const MemoryRegion* RegionOfSpan(PsxAddress address, std::uint32_t count) {
 
 int RefusedRegion(ToolEnv& env, PsxAddress address, std::uint32_t count, const char* what) {
     env.err << "tavik-tool: cannot " << what << " " << count << " bytes at " << Hex(address, 8)
-            << ": the range does not lie inside one " << (std::string(what) == "write" ? "writable " : "")
-            << "memory region\n";
+            << ": the range does not lie inside one "
+            << (std::string(what) == "write" ? "writable " : "") << "memory region\n";
     return kExitFailed;
 }
 
@@ -55,7 +55,8 @@ int RunStatus(ToolEnv& env, ToolArgs args) {
     const std::int64_t status = env.link->QueryStatus(true);
     if (status == -1) return LinkFailure(env);
     const bool inGame = status != 0 && status != 1;
-    env.out << Hex(static_cast<std::uint32_t>(status), 8) << (inGame ? " in game" : " no game") << "\n";
+    env.out << Hex(static_cast<std::uint32_t>(status), 8) << (inGame ? " in game" : " no game")
+            << "\n";
     return kExitOk;
 }
 
@@ -75,18 +76,21 @@ int RunRead(ToolEnv& env, ToolArgs args) {
     const auto address = ParseHex(plain[0]);
     const auto count = ParseHex(plain[1]);
     if (!address || !count) return UsageError(env, self, "ADDR and COUNT are hexadecimal numbers");
-    if (RegionOfSpan(*address, *count) == nullptr) return RefusedRegion(env, *address, *count, "read");
+    if (RegionOfSpan(*address, *count) == nullptr)
+        return RefusedRegion(env, *address, *count, "read");
 
     std::vector<std::uint8_t> data(*count);
     for (std::uint32_t done = 0; done < *count; done += kReadBlock) {
         const std::uint32_t piece = std::min(kReadBlock, *count - done);
-        if (!env.link->ReadMemory(*address + done, piece, data.data() + done)) return LinkFailure(env);
+        if (!env.link->ReadMemory(*address + done, piece, data.data() + done))
+            return LinkFailure(env);
     }
     env.link->Resume();
 
     if (!outPath.empty()) {
         std::ofstream file(outPath, std::ios::binary | std::ios::trunc);
-        file.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+        file.write(reinterpret_cast<const char*>(data.data()),
+                   static_cast<std::streamsize>(data.size()));
         file.close();
         if (!file) {
             env.err << "tavik-tool: cannot write " << outPath << "\n";
@@ -96,7 +100,8 @@ int RunRead(ToolEnv& env, ToolArgs args) {
     }
     for (std::uint32_t line = 0; line < *count; line += 16) {
         env.out << Hex(*address + line, 8);
-        for (std::uint32_t i = line; i < std::min(line + 16, *count); ++i) env.out << ' ' << Hex(data[i], 2);
+        for (std::uint32_t i = line; i < std::min(line + 16, *count); ++i)
+            env.out << ' ' << Hex(data[i], 2);
         env.out << '\n';
     }
     return kExitOk;
@@ -110,7 +115,8 @@ int RunWrite(ToolEnv& env, ToolArgs args) {
     std::vector<std::uint8_t> bytes;
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& text = args[i];
-        if (text.size() % 2 != 0) return UsageError(env, self, "bytes are pairs of hex digits: " + text);
+        if (text.size() % 2 != 0)
+            return UsageError(env, self, "bytes are pairs of hex digits: " + text);
         for (std::size_t k = 0; k < text.size(); k += 2) {
             const auto byte = ParseHex(text.substr(k, 2));
             if (!byte) return UsageError(env, self, "not a hex byte: " + text.substr(k, 2));
@@ -133,7 +139,8 @@ int RunRegs(ToolEnv& env, ToolArgs args) {
     env.link->DetectCaetla();
     if (!env.link->isCaetla) {
         env.link->Resume();  // the signature read froze the game
-        env.err << "tavik-tool: the cartridge does not transfer registers (not a Caetla cartridge)\n";
+        env.err
+            << "tavik-tool: the cartridge does not transfer registers (not a Caetla cartridge)\n";
         return kExitFailed;
     }
     if (!env.link->GetRegisters()) return LinkFailure(env);

@@ -40,8 +40,10 @@ std::optional<std::size_t> ParseOptions(const std::vector<std::string>& args, To
         if (arg == "--target") {
             auto v = value("--target");
             if (!v) return std::nullopt;
-            if (*v == "sim") options.target = ToolOptions::Target::Sim;
-            else if (*v == "ports") options.target = ToolOptions::Target::Ports;
+            if (*v == "sim")
+                options.target = ToolOptions::Target::Sim;
+            else if (*v == "ports")
+                options.target = ToolOptions::Target::Ports;
             else {
                 error = "--target must be sim or ports";
                 return std::nullopt;

@@ -20,7 +20,7 @@ namespace tavik::gui {
 namespace {
 
 class FakeDirectory final : public CurrentDirectory {
-public:
+  public:
     std::string get() override { return current; }
     bool set(const std::string& path) override {
         if (path == "/gone") return false;
@@ -68,7 +68,7 @@ TEST_F(Launcher, ShowsItsCaptionAndFiveButtons) {
     Start();
     EXPECT_EQ(launcher->windowTitle(), QStringLiteral("Tavik Ver.1.32"));
     const std::pair<int, const char*> buttons[] = {
-        {1000, " &1 Code Search"},   {1001, " &2 Result/Code Editor"}, {1002, " &3 Memory Editor"},
+        {1000, " &1 Code Search"},    {1001, " &2 Result/Code Editor"}, {1002, " &3 Memory Editor"},
         {1004, " &4 Comm. Settings"}, {1005, " &5 Exit Program"},
     };
     for (const auto& [id, text] : buttons) {
@@ -84,7 +84,8 @@ TEST(LauncherAbout, ShowsTheVersion) {
     EXPECT_EQ(about.windowTitle(), QStringLiteral("About Tavik..."));
     QStringList texts;
     for (const QLabel* label : about.findChildren<QLabel*>()) texts << label->text();
-    EXPECT_TRUE(texts.contains(QStringLiteral("Tavik Version 1.32"))) << texts.join(", ").toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Tavik Version 1.32")))
+        << texts.join(", ").toStdString();
 }
 
 TEST_F(Launcher, FirstStartUsesTheDefaultLinkSettings) {
@@ -223,8 +224,9 @@ TEST_F(Launcher, ExitWhileTheEditorHoldsTheConsoleResumesTheGame) {
     port.replyWord(2);
     port.replyOpening();  // Resume
     launcher.reset();
-    EXPECT_EQ(port.written(), test::Concat({test::CommandOpening(0x07), std::vector<std::uint8_t>(4, 0),
-                                            test::CommandOpening(0x0D)}));
+    EXPECT_EQ(port.written(),
+              test::Concat({test::CommandOpening(0x07), std::vector<std::uint8_t>(4, 0),
+                            test::CommandOpening(0x0D)}));
 }
 
 TEST_F(Launcher, CodeSearchWindowIsMadeOnceAndAgainAfterItCloses) {

@@ -15,7 +15,7 @@ namespace {
 
 // Passes everything to the console and keeps the bytes the PC wrote to it.
 class RecordingPort final : public PortIo {
-public:
+  public:
     explicit RecordingPort(PortIo& inner) : inner_(inner) {}
     std::uint8_t in(std::uint16_t port) override { return inner_.in(port); }
     void out(std::uint16_t port, std::uint8_t value) override {
@@ -24,7 +24,7 @@ public:
     }
     std::vector<std::pair<std::uint16_t, std::uint8_t>> written;
 
-private:
+  private:
     PortIo& inner_;
 };
 
@@ -85,7 +85,8 @@ TEST_F(SettingsDialog, AutoDetectFindsTheConsoleAfterTheEmptyPortsTimeOut) {
 
     EXPECT_TRUE(shell.boxes.empty());
     EXPECT_TRUE(Button(dialog, IDC_PORT_320)->isChecked());
-    EXPECT_TRUE(Button(dialog, IDC_ACTION_REPLAY)->isChecked()) << "the cart type shows its opening value";
+    EXPECT_TRUE(Button(dialog, IDC_ACTION_REPLAY)->isChecked())
+        << "the cart type shows its opening value";
     EXPECT_EQ(context.link.portBase, 0x310) << "detection alone never changes the port";
     EXPECT_GT(clock.peek() - before, 6000u) << "two ports of three one-second attempts each";
     EXPECT_EQ(shell.waitCursors, 1);

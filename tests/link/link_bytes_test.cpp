@@ -13,7 +13,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 // A manual clock that counts how often it is read.
 class CountingClock final : public Clock {
-public:
+  public:
     explicit CountingClock(std::uint32_t step) : step_(step) {}
     std::uint32_t nowMs() override {
         ++reads;
@@ -24,7 +24,7 @@ public:
     std::uint32_t peek() const { return now_; }
     int reads = 0;
 
-private:
+  private:
     std::uint32_t now_ = 0;
     std::uint32_t step_;
 };
@@ -93,7 +93,8 @@ TEST_F(LinkBytes, ReadyCardNeverTouchesTheClockOnTheByteRoute) {
     port.replyHandshake();
     port.reply(test::ReadMemoryReplies(data, test::Sum8(data)));
     Bytes buffer(data.size());
-    ASSERT_TRUE(link.ReadMemory(0x80000000, static_cast<std::uint32_t>(data.size()), buffer.data()));
+    ASSERT_TRUE(
+        link.ReadMemory(0x80000000, static_cast<std::uint32_t>(data.size()), buffer.data()));
     EXPECT_EQ(buffer, data);
     EXPECT_EQ(clock.reads, 4);  // the two handshake steps, two waits each
 }

@@ -31,10 +31,12 @@ TEST_F(LinkCommands, ReadMemoryExchangesEveryByteInOrder) {
     EXPECT_EQ(buffer, data);
     EXPECT_EQ(port.written(), Concat({CommandOpening(0x01),
                                       Bytes(5, 0x00),  // receives until the markers came
-                                      Word(0x80010000), Word(3),
+                                      Word(0x80010000),
+                                      Word(3),
                                       Bytes(3, 0x00),  // data
                                       {0x00},          // checksum
-                                      Word(0), Word(0),
+                                      Word(0),
+                                      Word(0),
                                       {0x00, 0x00}}));  // "OK"
     EXPECT_EQ(port.pendingReplies(), 0u);
 }
@@ -107,7 +109,8 @@ TEST_F(LinkCommands, WriteMemorySendsHeaderZeroByteAndData) {
     port.replyHandshake();
     const std::uint8_t data[] = {0xDE, 0xAD};
     EXPECT_TRUE(link.WriteMemory(0x1F800000, 2, data));
-    EXPECT_EQ(port.written(), Concat({CommandOpening(0x09), Word(0x1F800000), Word(2), {0x00, 0xDE, 0xAD}}));
+    EXPECT_EQ(port.written(),
+              Concat({CommandOpening(0x09), Word(0x1F800000), Word(2), {0x00, 0xDE, 0xAD}}));
 
     port.clearWritten();
     port.replyHandshake();
@@ -224,9 +227,7 @@ TEST_F(LinkCommands, DetectCaetlaTurnsTheTypeOnButNeverOff) {
         int after;
     };
     const Case cases[] = {
-        {"Caetla", 0, 1},
-        {"Caetlb", 0, 0},
-        {"Caetlb", 1, 1},  // the user's choice stays
+        {"Caetla", 0, 1}, {"Caetlb", 0, 0}, {"Caetlb", 1, 1},  // the user's choice stays
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rom);

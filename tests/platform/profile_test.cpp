@@ -25,9 +25,10 @@ void WriteFile(const fs::path& path, const std::string& text) {
 }
 
 struct ProfileFile : ::testing::Test {
-    fs::path dir = fs::temp_directory_path() /
-                   ("tavik-profile-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                    "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::path dir =
+        fs::temp_directory_path() /
+        ("tavik-profile-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+         "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::path file = dir / "Tavik" / "Tavik.ini";
 
     void SetUp() override { fs::remove_all(dir); }
@@ -168,7 +169,8 @@ TEST(ProfilePath, DefaultFollowsXdgConfigHome) {
     EXPECT_EQ(Profile::defaultPath(), fs::path("/tmp/cfg/Tavik/Tavik.ini"));
     unsetenv("XDG_CONFIG_HOME");
     const char* home = std::getenv("HOME");
-    EXPECT_EQ(Profile::defaultPath(), fs::path(home != nullptr ? home : ".") / ".config/Tavik/Tavik.ini");
+    EXPECT_EQ(Profile::defaultPath(),
+              fs::path(home != nullptr ? home : ".") / ".config/Tavik/Tavik.ini");
     if (saved != nullptr) setenv("XDG_CONFIG_HOME", keep.c_str(), 1);
 }
 

@@ -34,7 +34,9 @@ ToolRun Tool(const std::string& args) {
     return run;
 }
 
-int Lines(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
+int Lines(const std::string& text) {
+    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
 
 TEST(ToolLink, StatusSaysWhetherAGameRuns) {
     const ToolRun inGame = Tool("status");
@@ -55,11 +57,13 @@ TEST(ToolLink, ReadPrintsSixteenBytesALine) {
     // The cartridge ROM holds the signature at 0x1F000041; the rest of the area may differ.
     EXPECT_EQ(run.out.substr(0, 30), lines.substr(0, 30));
     EXPECT_EQ(Lines(run.out), 2);
-    EXPECT_TRUE(std::regex_match(run.out, std::regex("1F000040( [0-9A-F]{2}){16}\n1F000050( [0-9A-F]{2}){8}\n")));
+    EXPECT_TRUE(std::regex_match(
+        run.out, std::regex("1F000040( [0-9A-F]{2}){16}\n1F000050( [0-9A-F]{2}){8}\n")));
 }
 
 TEST(ToolLink, ReadToAFileWritesTheRawBytes) {
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "tavik-tool-test.bin";
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / "tavik-tool-test.bin";
     std::filesystem::remove(file);
     const ToolRun run = Tool("--run 100 read 80000000 0x20000 --out " + file.string());
     ASSERT_EQ(run.status, 0) << run.err;
@@ -79,20 +83,20 @@ TEST(ToolLink, RefusedRegionsAndUsageErrors) {
         int status;
     };
     const Case cases[] = {
-        {"read 80200000 1", 1},          // past main RAM
-        {"read 801FFFF0 20", 1},         // runs out of the region
-        {"write BFC00000 00", 1},        // BIOS is read only
-        {"write 1F000000 00", 1},        // so is the cartridge ROM
-        {"regs", 1},                     // an Action Replay cartridge has no registers to give
-        {"", 2},                         // no command
-        {"peek 80000000", 2},            // unknown command
-        {"read 8000G000 10", 2},         // not hexadecimal
-        {"read 80000000", 2},            // COUNT missing
-        {"write 80000000 123", 2},       // half a byte
-        {"--target floppy status", 2},   // unknown target
-        {"--port status", 2},            // --port without a value
-        {"--target ports --run 10 status", 2},     // --run needs the simulated console
-        {"--no-game --exe game.exe status", 2},    // no game, yet a program to start
+        {"read 80200000 1", 1},         // past main RAM
+        {"read 801FFFF0 20", 1},        // runs out of the region
+        {"write BFC00000 00", 1},       // BIOS is read only
+        {"write 1F000000 00", 1},       // so is the cartridge ROM
+        {"regs", 1},                    // an Action Replay cartridge has no registers to give
+        {"", 2},                        // no command
+        {"peek 80000000", 2},           // unknown command
+        {"read 8000G000 10", 2},        // not hexadecimal
+        {"read 80000000", 2},           // COUNT missing
+        {"write 80000000 123", 2},      // half a byte
+        {"--target floppy status", 2},  // unknown target
+        {"--port status", 2},           // --port without a value
+        {"--target ports --run 10 status", 2},   // --run needs the simulated console
+        {"--no-game --exe game.exe status", 2},  // no game, yet a program to start
         {"status extra", 2},
     };
     for (const Case& c : cases) {

@@ -7,7 +7,7 @@ namespace tavik::gui {
 // "About Tavik...": the program icon, the version line and OK.
 class CAboutDlg final : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit CAboutDlg(QWidget* parent = nullptr);
 };
 

@@ -25,10 +25,14 @@ CLauncherDlg::CLauncherDlg(AppContext& context, QWidget* parent)
     setWindowIcon(ProgramIcon());
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(AddButton(IDC_CODE_SEARCH, " &1 Code Search", &CLauncherDlg::OnCodeSearch));
-    layout->addWidget(AddButton(IDC_RESULT_EDITOR, " &2 Result/Code Editor", &CLauncherDlg::OnResultEditor));
-    layout->addWidget(AddButton(IDC_MEMORY_EDITOR, " &3 Memory Editor", &CLauncherDlg::OnMemoryEditor));
-    layout->addWidget(AddButton(IDC_COMM_SETTINGS, " &4 Comm. Settings", &CLauncherDlg::OnCommSettings));
-    layout->addWidget(AddButton(IDC_EXIT_PROGRAM, " &5 Exit Program", &CLauncherDlg::OnExitProgram));
+    layout->addWidget(
+        AddButton(IDC_RESULT_EDITOR, " &2 Result/Code Editor", &CLauncherDlg::OnResultEditor));
+    layout->addWidget(
+        AddButton(IDC_MEMORY_EDITOR, " &3 Memory Editor", &CLauncherDlg::OnMemoryEditor));
+    layout->addWidget(
+        AddButton(IDC_COMM_SETTINGS, " &4 Comm. Settings", &CLauncherDlg::OnCommSettings));
+    layout->addWidget(
+        AddButton(IDC_EXIT_PROGRAM, " &5 Exit Program", &CLauncherDlg::OnExitProgram));
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     if (const auto position = model_.LoadSettings()) move(position->x, position->y);
@@ -85,9 +89,8 @@ void CLauncherDlg::OnCommSettings() {
 }
 
 void CLauncherDlg::OnExitProgram() {
-    const MessageAnswer answer = context_.shell.messageBox(kSureToExit, kMessageTitle,
-                                                           MessageButtons::OkCancel,
-                                                           MessageIcon::Exclamation);
+    const MessageAnswer answer = context_.shell.messageBox(
+        kSureToExit, kMessageTitle, MessageButtons::OkCancel, MessageIcon::Exclamation);
     if (answer == MessageAnswer::Ok) accept();
 }
 
@@ -103,7 +106,9 @@ void CLauncherDlg::contextMenuEvent(QContextMenuEvent* event) {
     menu.exec(event->globalPos());
 }
 
-void CLauncherDlg::OnCodeSearchClosed() { codeSearch_->DestroyWindow(); }
+void CLauncherDlg::OnCodeSearchClosed() {
+    codeSearch_->DestroyWindow();
+}
 
 void CLauncherDlg::OnResultEditClosed() {
     resultEditor_->hide();

@@ -32,7 +32,7 @@ inline constexpr const char* kSureToExit = "Sure to Exit ?";
 // for the whole run.
 class CLauncherDlg final : public QDialog, public LauncherMessages {
     Q_OBJECT
-public:
+  public:
     explicit CLauncherDlg(AppContext& context, QWidget* parent = nullptr);
     ~CLauncherDlg() override;
 
@@ -56,13 +56,13 @@ public:
     CMemory& memEditor() { return *memEditor_; }
     const LauncherModel& model() const { return model_; }
 
-public slots:
+  public slots:
     void done(int result) override;
 
-protected:
+  protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
-private:
+  private:
     QPushButton* AddButton(int id, const char* text, void (CLauncherDlg::*handler)());
     bool OpenMemoryEditor();
 

@@ -13,22 +13,30 @@ namespace {
 
 QMessageBox::Icon ToQt(MessageIcon icon) {
     switch (icon) {
-        case MessageIcon::Information: return QMessageBox::Information;
-        case MessageIcon::Exclamation: return QMessageBox::Warning;
-        case MessageIcon::Stop: return QMessageBox::Critical;
-        case MessageIcon::Question: return QMessageBox::Question;
-        case MessageIcon::None: break;
+        case MessageIcon::Information:
+            return QMessageBox::Information;
+        case MessageIcon::Exclamation:
+            return QMessageBox::Warning;
+        case MessageIcon::Stop:
+            return QMessageBox::Critical;
+        case MessageIcon::Question:
+            return QMessageBox::Question;
+        case MessageIcon::None:
+            break;
     }
     return QMessageBox::NoIcon;
 }
 
 QMessageBox::StandardButtons ToQt(MessageButtons buttons) {
     switch (buttons) {
-        case MessageButtons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
-        case MessageButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+        case MessageButtons::OkCancel:
+            return QMessageBox::Ok | QMessageBox::Cancel;
+        case MessageButtons::YesNo:
+            return QMessageBox::Yes | QMessageBox::No;
         case MessageButtons::YesNoCancel:
             return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-        case MessageButtons::Ok: break;
+        case MessageButtons::Ok:
+            break;
     }
     return QMessageBox::Ok;
 }
@@ -58,13 +66,16 @@ QString WithDefaultExtension(QString path, const std::string& ext) {
 }  // namespace
 
 QString QtFilterFromPairs(const std::string& pairs) {
-    const QStringList parts = QString::fromStdString(pairs).split(QLatin1Char('|'), Qt::SkipEmptyParts);
+    const QStringList parts =
+        QString::fromStdString(pairs).split(QLatin1Char('|'), Qt::SkipEmptyParts);
     QStringList filters;
     for (int i = 0; i + 1 < parts.size(); i += 2) filters << parts[i];
     return filters.join(QStringLiteral(";;"));
 }
 
-QtShell::QtShell() { qApp->installEventFilter(this); }
+QtShell::QtShell() {
+    qApp->installEventFilter(this);
+}
 
 QtShell::~QtShell() {
     if (qApp != nullptr) qApp->removeEventFilter(this);
@@ -73,7 +84,7 @@ QtShell::~QtShell() {
 // A box or file dialog opened during a long operation must take input and
 // show the normal cursor.
 class QtShell::ModalScope {
-public:
+  public:
     explicit ModalScope(QtShell& shell) : shell_(shell) {
         ++shell_.modalDepth_;
         if (shell_.waitDepth_ > 0) QApplication::setOverrideCursor(Qt::ArrowCursor);
@@ -83,7 +94,7 @@ public:
         --shell_.modalDepth_;
     }
 
-private:
+  private:
     QtShell& shell_;
 };
 
@@ -93,18 +104,25 @@ MessageAnswer QtShell::messageBox(const std::string& text, const std::string& ti
     QMessageBox box(ToQt(icon), QString::fromStdString(title), QString::fromStdString(text),
                     ToQt(buttons), QApplication::activeWindow());
     switch (box.exec()) {
-        case QMessageBox::Cancel: return MessageAnswer::Cancel;
-        case QMessageBox::Yes: return MessageAnswer::Yes;
-        case QMessageBox::No: return MessageAnswer::No;
-        case QMessageBox::Ok: return MessageAnswer::Ok;
-        default: break;
+        case QMessageBox::Cancel:
+            return MessageAnswer::Cancel;
+        case QMessageBox::Yes:
+            return MessageAnswer::Yes;
+        case QMessageBox::No:
+            return MessageAnswer::No;
+        case QMessageBox::Ok:
+            return MessageAnswer::Ok;
+        default:
+            break;
     }
     // Closed by Escape or the close box: Cancel where offered, else the only answer.
     if (buttons == MessageButtons::YesNo) return MessageAnswer::No;
     return buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::Cancel;
 }
 
-void QtShell::beep() { QApplication::beep(); }
+void QtShell::beep() {
+    QApplication::beep();
+}
 
 void QtShell::beginWaitCursor() {
     if (waitDepth_++ == 0) QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -144,7 +162,8 @@ bool QtShell::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (type == QEvent::KeyPress || type == QEvent::KeyRelease) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Escape && !key->isAutoRepeat()) escape_ = type == QEvent::KeyPress;
+        if (key->key() == Qt::Key_Escape && !key->isAutoRepeat())
+            escape_ = type == QEvent::KeyPress;
     }
     if (waitDepth_ > 0 && modalDepth_ == 0 && IsUserInput(type)) return true;
     return QObject::eventFilter(watched, event);

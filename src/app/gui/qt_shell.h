@@ -13,7 +13,7 @@ namespace tavik::gui {
 // be re-entered through a click.
 class QtShell final : public QObject, public Shell {
     Q_OBJECT
-public:
+  public:
     QtShell();
     ~QtShell() override;
 
@@ -26,10 +26,10 @@ public:
     std::optional<std::string> saveFileName(const FileDialogRequest& request) override;
     bool escapeDown() override;
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     class ModalScope;
     int waitDepth_ = 0;
     int modalDepth_ = 0;

@@ -35,7 +35,8 @@ constexpr RadioRow kTargetRadios[] = {
 };
 
 template <std::size_t N>
-QButtonGroup* AddGroup(QWidget* owner, QVBoxLayout* layout, const char* title, const RadioRow (&rows)[N]) {
+QButtonGroup* AddGroup(QWidget* owner, QVBoxLayout* layout, const char* title,
+                       const RadioRow (&rows)[N]) {
     auto* box = new QGroupBox(QString::fromUtf8(title), owner);
     auto* boxLayout = new QVBoxLayout(box);
     auto* group = new QButtonGroup(owner);
@@ -113,7 +114,8 @@ void CSettingsDlg::OnAutoDetect() {
 void CSettingsDlg::accept() {
     settings_.portIndex = ports_->checkedId();
     settings_.cartType = cartTypes_->checkedId();
-    if (targets_->checkedId() >= 0) settings_.target = static_cast<TargetKind>(targets_->checkedId());
+    if (targets_->checkedId() >= 0)
+        settings_.target = static_cast<TargetKind>(targets_->checkedId());
     QDialog::accept();
 }
 

@@ -26,7 +26,7 @@ enum SettingsId : int {
 // "Change Settings": the link card's port base, the cart type and the target.
 class CSettingsDlg final : public QDialog {
     Q_OBJECT
-public:
+  public:
     CSettingsDlg(AppContext& context, const CommSettings& initial, QWidget* parent = nullptr);
 
     // The members: what OK hands back.
@@ -34,10 +34,10 @@ public:
 
     void OnAutoDetect();
 
-public slots:
+  public slots:
     void accept() override;
 
-private:
+  private:
     void ShowMembers();
 
     AppContext& context_;

@@ -5,6 +5,8 @@
 namespace tavik::gui {
 
 // Controls keep their numeric IDs as object names, so tests find them by ID.
-inline QString IdName(int id) { return QStringLiteral("id%1").arg(id); }
+inline QString IdName(int id) {
+    return QStringLiteral("id%1").arg(id);
+}
 
 }  // namespace tavik::gui
