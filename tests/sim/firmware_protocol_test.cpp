@@ -224,6 +224,27 @@ TEST_F(FirmwareProtocol, AbandonedCommandsDoNotDisturbTheNextOne) {
     }
 }
 
+TEST_F(FirmwareProtocol, AWriteGivenUpEndsWhenThePcKnocksAgainAfterASilence) {
+    // Attention bytes inside the data are data, however many come in a row.
+    Write(0x80100000, {0x69, 0x69, 0x69, 0x69});
+    EXPECT_EQ(Read(0x80100000, 4), (std::vector<std::uint8_t>{0x69, 0x69, 0x69, 0x69}));
+
+    // A write announcing 64 KiB of which three bytes came; the PC's handshake
+    // goes unanswered, it waits its second and knocks again.
+    EXPECT_TRUE(pc.Command(0x09));
+    pc.SendWord(0x80100000);
+    pc.SendWord(0x10000);
+    pc.Exchange(0x00);
+    for (std::uint8_t b : {1, 2, 3}) pc.Exchange(b);
+    EXPECT_NE(pc.Exchange(0x69), 0x64) << "the first knock is taken as data";
+    clock.advance(1001);
+    EXPECT_EQ(pc.Exchange(0x69), 0x64) << "the second one, after the silence, is a handshake";
+    EXPECT_EQ(pc.Exchange(0x6E), 0x6F);
+    pc.Exchange(0x07);
+    EXPECT_EQ(pc.ReceiveWord(), 2u);
+    EXPECT_EQ(Read(0x80100000, 4), (std::vector<std::uint8_t>{1, 2, 3, 0x69}));
+}
+
 TEST_F(FirmwareProtocol, RandomCommandsNeverBreakTheConsoleAndResetRecoversIt) {
     // Handshakes with every command code and random arguments of random
     // length, read and write counts included, with the game running between.
