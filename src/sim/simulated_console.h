@@ -23,6 +23,8 @@ struct ConsoleOptions {
 // answers on portBase (data) and portBase + 2 (status) with the cartridge's
 // side of every command; other ports float (read 0xFF, writes ignored).
 // The console advances lazily to the Clock whenever its ports are touched.
+// A command the PC gave up half way (a write short of its count, say) ends
+// when the PC knocks again after a silence, so its next handshake is answered.
 class SimulatedConsole final : public PortIo {
   public:
     explicit SimulatedConsole(Clock& clock, ConsoleOptions options = {});
