@@ -208,7 +208,14 @@ TEST_F(Launcher, MemoryEditorOpensOnceAndHoldsTheConsole) {
     Click(IDC_COMM_SETTINGS);
     EXPECT_TRUE(port.written().empty()) << "buttons 3 and 4 are inert while the editor is open";
 
+    port.clearWritten();
+    port.replyOpening();  // status query without resume
+    port.replyWord(2);
+    port.replyOpening();  // Resume
     launcher->memEditor().close();
+    EXPECT_EQ(port.written(), test::Concat({test::CommandOpening(0x07), std::vector<std::uint8_t>(4, 0),
+                                            test::CommandOpening(0x0D)}))
+        << "closing the editor lets the game run on";
     EXPECT_FALSE(launcher->memEditor().isVisible());
     EXPECT_EQ(launcher->memEditor().holdsPsx, 0);
     EXPECT_TRUE(launcher->model().memEditClosed);

@@ -1,6 +1,7 @@
 #include "memview/gui/memory_window.h"
 
 #include <QCloseEvent>
+#include <QHideEvent>
 
 #include "link/check_in_game.h"
 
@@ -14,7 +15,17 @@ CMemory::CMemory(AppContext& context, LauncherMessages& launcher)
 
 CMemory::~CMemory() {
     // Never leave the game frozen behind the program's exit.
-    if (holdsPsx && CheckInGame(context_.link, context_.shell, false, false)) context_.link.Resume();
+    if (holdsPsx) ReleaseConsole();
+}
+
+void CMemory::ReleaseConsole() {
+    if (CheckInGame(context_.link, context_.shell, false, false)) context_.link.Resume();
+}
+
+void CMemory::hideEvent(QHideEvent* event) {
+    // Hidden by the program (closed), not minimised: the game runs on.
+    if (!event->spontaneous()) ReleaseConsole();
+    QMainWindow::hideEvent(event);
 }
 
 void CMemory::ShowAddress(std::uint32_t) {

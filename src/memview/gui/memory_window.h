@@ -10,7 +10,7 @@
 namespace tavik::gui {
 
 // The Memory / Asm Editor frame window. While open it holds the console
-// frozen (holdsPsx); closing hides it.
+// frozen (holdsPsx); closing hides it and lets the game run on.
 class CMemory : public QMainWindow {
     Q_OBJECT
 public:
@@ -23,8 +23,11 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
+    void ReleaseConsole();
+
     AppContext& context_;
     LauncherMessages& launcher_;
 };
