@@ -16,6 +16,7 @@ LinkTarget::~LinkTarget() = default;
 
 bool LinkTarget::Select(TargetKind kind, std::uint16_t portBase, std::string& error) {
     kind_ = kind;
+    // Ports opened once stay open; a refusal is tried again at the next choice.
     if (kind == TargetKind::Simulated || dynamic_cast<X86PortIo*>(ports_.get()) != nullptr)
         return true;
     ports_ = X86PortIo::Open(portBase, error);
