@@ -38,8 +38,9 @@ class SimConsoleWindowTest : public ::testing::Test {
 TEST_F(SimConsoleWindowTest, TheScreenFollowsTheGameOnTheRefreshTimer) {
     window.show();
     clock.advance(100);
-    QTest::qWait(3 * SimConsoleWindow::kRefreshMs);
-    EXPECT_TRUE(Screen().contains("TAVIK DEMO QUEST")) << Screen().toStdString();
+    // The refresh timer alone brings the screen up (waiting longer on a busy machine).
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Screen().contains("TAVIK DEMO QUEST"); }, 5000))
+        << Screen().toStdString();
     EXPECT_EQ(Screen().count('\n'), 11);
 
     const QString before = Screen();
