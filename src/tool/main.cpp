@@ -18,9 +18,14 @@ constexpr const char* kGlobalUsage =
     "usage: tavik-tool [--target sim|ports] [--port 0x310] [--caetla] [--run MS] [--no-game] "
     "[--exe FILE] COMMAND [ARGS...]";
 
+void PrintUsage(std::ostream& out) {
+    out << kGlobalUsage << "\ncommands:\n";
+    for (const auto& command : Commands()) out << "  " << command.usage << "\n";
+}
+
 int Usage(const std::string& why) {
-    std::cerr << "tavik-tool: " << why << "\n" << kGlobalUsage << "\ncommands:\n";
-    for (const auto& command : Commands()) std::cerr << "  " << command.usage << "\n";
+    std::cerr << "tavik-tool: " << why << "\n";
+    PrintUsage(std::cerr);
     return kExitUsage;
 }
 
@@ -93,6 +98,10 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     ToolOptions options;
     std::string error;
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        PrintUsage(std::cout);
+        return kExitOk;
+    }
     const auto commandIndex = ParseOptions(args, options, error);
     if (!commandIndex || OptionsConflict(options, error)) return Usage(error);
 

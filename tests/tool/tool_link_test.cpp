@@ -109,6 +109,14 @@ TEST(ToolLink, RefusedRegionsAndUsageErrors) {
     }
 }
 
+TEST(ToolLink, HelpPrintsTheUsage) {
+    const ToolRun run = Tool("--help");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out.rfind("usage: tavik-tool ", 0), 0u) << run.out;
+    EXPECT_NE(run.out.find("\n  status\n"), std::string::npos);
+    EXPECT_TRUE(run.err.empty());
+}
+
 TEST(ToolLink, RegsListsTheThirtyRegistersByName) {
     const ToolRun run = Tool("--caetla --run 50 regs");
     ASSERT_EQ(run.status, 0) << run.err;
