@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "app/app_context.h"
+#include "context/app_context.h"
 
 namespace tavik {
 

@@ -4,10 +4,10 @@
 
 #include <QApplication>
 
-#include "app/app_context.h"
 #include "app/gui/launcher_dlg.h"
-#include "app/gui/qt_shell.h"
 #include "app/link_target.h"
+#include "context/app_context.h"
+#include "gui_common/qt_shell.h"
 #include "platform/current_directory.h"
 #include "platform/profile.h"
 #include "sim/gui/sim_console_window.h"

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "app/app_context.h"
 #include "app/link_target.h"
+#include "context/app_context.h"
 
 namespace tavik {
 

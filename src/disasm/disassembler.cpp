@@ -2,7 +2,7 @@
 #include "disasm/disassembler.h"
 
 #include "disasm/disasm_text.h"
-#include "link/register_order.h"
+#include "protocol/register_order.h"
 
 namespace tavik {
 

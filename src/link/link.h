@@ -3,40 +3,15 @@
 #include <array>
 #include <cstdint>
 
-#include "link/memory_regions.h"
-#include "link/register_order.h"
 #include "platform/clock.h"
 #include "platform/port_io.h"
+#include "protocol/cartridge_protocol.h"
+#include "protocol/register_order.h"
 
 namespace tavik {
 
-// Command codes of the cartridge's command loop.
-enum class LinkCommand : std::uint8_t {
-    ReadMemory = 0x01,
-    Halt = 0x02,
-    QueryStatus = 0x07,
-    WriteMemory = 0x09,
-    GetRegisters = 0x0B,
-    Breakpoint = 0x0C,
-    Resume = 0x0D,
-    SetRegister = 0x0E,
-};
-
-inline constexpr std::uint8_t kBreakSignal = 0x64;  // 'd': also the handshake's first answer
-inline constexpr PsxAddress kBreakPcAddress = 0x800005FC;
-inline constexpr PsxAddress kCaetlaSignatureAddress = 0x1F000041;
-inline constexpr PsxAddress kCodeTableAddress = 0x80000A00;
-inline constexpr std::uint32_t kBreakControlDisarmed = 0xE0800000;
 inline constexpr std::uint32_t kNoAddress = 0xFFFFFFFF;
 inline constexpr std::uint16_t kDefaultPortBase = 0x310;
-
-// Control word of the CPU's breakpoint register for the three enables.
-constexpr std::uint32_t BreakControlWord(bool onRead, bool onWrite, bool onExecute) {
-    std::uint32_t word = onRead ? 0xE6800000u : kBreakControlDisarmed;
-    if (onWrite) word |= 0x0A000000u;
-    if (onExecute) word |= 0x01000000u;
-    return word;
-}
 
 // The program's one gateway to the console: the byte layer over the link
 // card's ports and the cartridge's command set built on it.

@@ -7,10 +7,6 @@ namespace tavik {
 namespace {
 // Polls between two clock readings: the hot path stays free of clock reads.
 constexpr unsigned kPollsPerClockRead = 4096;
-constexpr std::uint8_t kAttention = 0x69;       // 'i'
-constexpr std::uint8_t kAttentionReply = 0x64;  // 'd'
-constexpr std::uint8_t kCommandNext = 0x6E;     // 'n'
-constexpr std::uint8_t kCommandReady = 0x6F;    // 'o'
 
 // Times a wait inside a command against the stall limit. The clock is read
 // only every kPollsPerClockRead polls, and the time counts from the first
@@ -105,8 +101,8 @@ bool CLink::WaitHandshakeStep(std::uint8_t wanted) {
 int CLink::Handshake() {
     port_->out(dataPort(), kAttention);
     if (!WaitHandshakeStep(kAttentionReply)) return -1;
-    port_->out(dataPort(), kCommandNext);
-    if (!WaitHandshakeStep(kCommandReady)) return -1;
+    port_->out(dataPort(), kHandshakeEnd);
+    if (!WaitHandshakeStep(kHandshakeEndReply)) return -1;
     return 0;
 }
 

@@ -6,9 +6,6 @@
 namespace tavik {
 
 namespace {
-constexpr std::uint8_t kReadSync[] = {0x12, 0x34, 0x56, 0x78};
-constexpr std::uint8_t kOk[] = {0x4F, 0x4B};  // "OK"
-constexpr char kCaetla[] = "Caetla";
 
 std::uint8_t Code(LinkCommand command) {
     return static_cast<std::uint8_t>(command);
@@ -38,8 +35,8 @@ bool CLink::ReadMemory(PsxAddress address, std::uint32_t count, std::uint8_t* bu
     if (ReceiveByte() != sum) return false;
     SendWord(0);
     SendWord(0);
-    if (ReceiveByte() != kOk[0]) return false;
-    if (ReceiveByte() != kOk[1]) return false;
+    if (ReceiveByte() != kTransferOk[0]) return false;
+    if (ReceiveByte() != kTransferOk[1]) return false;
     return !stalled_;
 }
 
@@ -108,7 +105,7 @@ void CLink::ClearBreakpoint() {
 void CLink::DetectCaetla() {
     std::uint8_t text[6] = {' ', ' ', ' ', ' ', ' ', ' '};
     ReadMemory(kCaetlaSignatureAddress, sizeof text, text);
-    if (std::equal(text, text + sizeof text, kCaetla)) isCaetla = 1;
+    if (std::equal(text, text + sizeof text, kCaetlaSignature.begin())) isCaetla = 1;
 }
 
 bool CLink::AcknowledgeBreak() {

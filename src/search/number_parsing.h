@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "link/memory_regions.h"
+#include "protocol/memory_regions.h"
 
 namespace tavik {
 

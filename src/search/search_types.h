@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "link/memory_regions.h"
+#include "protocol/memory_regions.h"
 
 namespace tavik {
 

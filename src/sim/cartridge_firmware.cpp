@@ -1,13 +1,12 @@
 #include "sim/cartridge_firmware.h"
 
-#include "link/register_order.h"
+#include "protocol/cartridge_protocol.h"
+#include "protocol/register_order.h"
 
 namespace tavik::sim {
 
 namespace {
 
-constexpr std::array<std::uint8_t, 4> kSyncBytes{0x12, 0x34, 0x56, 0x78};
-constexpr std::uint8_t kOk[2] = {0x4F, 0x4B};           // "OK"
 constexpr int kAcknowledgeZeros = 4;                    // the word 0 that acknowledges a break
 constexpr std::uint32_t kBreakEnableBits = 0x0F000000;  // read, write, access, execute
 
@@ -18,17 +17,6 @@ constexpr std::array<std::uint8_t, kRegisterBlockSize> BlockToMips() {
     return table;
 }
 constexpr auto kBlockToMips = BlockToMips();
-
-enum Command : std::uint8_t {
-    kReadMemory = 0x01,
-    kHalt = 0x02,
-    kQueryStatus = 0x07,
-    kWriteMemory = 0x09,
-    kGetRegisters = 0x0B,
-    kBreakpoint = 0x0C,
-    kResume = 0x0D,
-    kSetRegister = 0x0E,
-};
 
 void PutWord(std::uint8_t* at, std::uint32_t word) {
     at[0] = static_cast<std::uint8_t>(word >> 24);
@@ -56,7 +44,7 @@ void CartridgeFirmware::Receive(std::uint8_t value) {
         case Phase::Attention:
             if (value == kHandshakeEnd) {
                 phase_ = Phase::Command;
-                data_ = kHandshakeEndAck;
+                data_ = kHandshakeEndReply;
             } else if (value == kAttention) {
                 StartHandshake();
             } else {
@@ -69,8 +57,8 @@ void CartridgeFirmware::Receive(std::uint8_t value) {
             return;
         case Phase::ReadSync:
             if (ResyncOnAttention(value)) return;
-            data_ = kSyncBytes[step_];
-            if (++step_ == static_cast<int>(kSyncBytes.size())) BeginWords(Phase::ReadHeader);
+            data_ = kReadSync[step_];
+            if (++step_ == static_cast<int>(kReadSync.size())) BeginWords(Phase::ReadHeader);
             return;
         case Phase::ReadHeader:
             if (wordIndex_ == 0 && wordBytes_ == 0 && ResyncOnAttention(value)) return;
@@ -99,7 +87,7 @@ void CartridgeFirmware::Receive(std::uint8_t value) {
             return;
         case Phase::ReadOk:
             if (ResyncOnAttention(value)) return;
-            data_ = kOk[step_];
+            data_ = kTransferOk[step_];
             if (++step_ == 2) FinishCommand();
             return;
         case Phase::WriteHeader:
@@ -171,8 +159,8 @@ void CartridgeFirmware::Receive(std::uint8_t value) {
 void CartridgeFirmware::OnBreak(std::uint32_t breakAddress) {
     host_.Memory().Write32(kBreakPcAddress, breakAddress);
     // One hit per arming: the PC arms again for the next run.
-    host_.SetBreakpoint(breakWords_[0], kBreakDisarmed, breakWords_[2], breakWords_[3]);
-    breakWords_[1] = kBreakDisarmed;
+    host_.SetBreakpoint(breakWords_[0], kBreakControlDisarmed, breakWords_[2], breakWords_[3]);
+    breakWords_[1] = kBreakControlDisarmed;
     running_ = false;
     breakPending_ = true;
     SignalBreak();
@@ -183,52 +171,53 @@ void CartridgeFirmware::Reset() {
     data_ = kIdle;
     running_ = true;
     breakPending_ = false;
-    breakWords_ = {0, kBreakDisarmed, 0xFFFFFFFF, 0xFFFFFFFF};
+    breakWords_ = {0, kBreakControlDisarmed, 0xFFFFFFFF, 0xFFFFFFFF};
     host_.SetBreakpoint(breakWords_[0], breakWords_[1], breakWords_[2], breakWords_[3]);
 }
 
 void CartridgeFirmware::StartHandshake() {
     running_ = false;  // the attention byte stops the game in the command loop
     phase_ = Phase::Attention;
-    data_ = kAttentionAck;
+    data_ = kAttentionReply;
 }
 
 void CartridgeFirmware::SignalBreak() {
     phase_ = Phase::BreakSignal;
     step_ = 0;
-    data_ = kAttentionAck;
+    data_ = kAttentionReply;
 }
 
 void CartridgeFirmware::StartCommand(std::uint8_t code) {
     data_ = kIdle;
-    switch (code) {
-        case kReadMemory:
+    if (code == kAttention) {
+        StartHandshake();
+        return;
+    }
+    switch (static_cast<LinkCommand>(code)) {
+        case LinkCommand::ReadMemory:
             phase_ = Phase::ReadSync;
             step_ = 0;
             return;
-        case kQueryStatus:
+        case LinkCommand::QueryStatus:
             PrepareStatus();
             return;
-        case kWriteMemory:
+        case LinkCommand::WriteMemory:
             BeginWords(Phase::WriteHeader);
             return;
-        case kGetRegisters:
+        case LinkCommand::GetRegisters:
             PrepareRegisters();
             return;
-        case kBreakpoint:
+        case LinkCommand::Breakpoint:
             BeginWords(Phase::BreakWords);
             return;
-        case kResume:
+        case LinkCommand::Resume:
             Resume();
             return;
-        case kSetRegister:
+        case LinkCommand::SetRegister:
             phase_ = Phase::RegisterIndex;
             return;
-        case kAttention:
-            StartHandshake();
-            return;
-        case kHalt:  // the handshake has already frozen the game
-        default:     // unknown codes are ignored
+        case LinkCommand::Halt:  // the handshake has already frozen the game
+        default:                 // unknown codes are ignored
             FinishCommand();
             return;
     }

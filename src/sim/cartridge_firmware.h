@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "protocol/cartridge_protocol.h"
 #include "sim/memory_map.h"
 
 namespace tavik::sim {
@@ -26,15 +27,7 @@ class CartridgeHost {
 // restarts the handshake, never more.
 class CartridgeFirmware {
   public:
-    static constexpr std::uint8_t kAttention = 0x69;        // 'i'
-    static constexpr std::uint8_t kAttentionAck = 0x64;     // 'd', also the break signal
-    static constexpr std::uint8_t kHandshakeEnd = 0x6E;     // 'n'
-    static constexpr std::uint8_t kHandshakeEndAck = 0x6F;  // 'o'
     static constexpr std::uint8_t kIdle = 0x00;
-    static constexpr std::uint32_t kBreakPcAddress = 0x800005FC;
-    static constexpr std::uint32_t kBreakDisarmed = 0xE0800000;
-    static constexpr std::uint32_t kStatusNoGame = 1;
-    static constexpr std::uint32_t kStatusInGame = 2;
 
     explicit CartridgeFirmware(CartridgeHost& host) : host_(host) {}
 
@@ -129,7 +122,7 @@ class CartridgeFirmware {
     std::uint8_t registerIndex_ = 0;
 
     // The breakpoint words as the PC last sent them: address, control, data mask, exec mask.
-    std::array<std::uint32_t, 4> breakWords_{0, kBreakDisarmed, 0xFFFFFFFF, 0xFFFFFFFF};
+    std::array<std::uint32_t, 4> breakWords_{0, kBreakControlDisarmed, 0xFFFFFFFF, 0xFFFFFFFF};
 };
 
 }  // namespace tavik::sim

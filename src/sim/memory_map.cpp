@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
+#include "protocol/cartridge_protocol.h"
+
 namespace tavik::sim {
 
 namespace {
-constexpr char kCaetlaSignature[] = "Caetla";
 constexpr std::uint32_t kSignatureOffset = 0x41;
 }  // namespace
 
@@ -90,7 +91,7 @@ bool MemoryMap::Write32(std::uint32_t a, std::uint32_t v) {
 void MemoryMap::SetCaetlaSignature(bool present) {
     std::uint8_t* at = expansion_.data() + kSignatureOffset;
     if (present)
-        std::copy(kCaetlaSignature, kCaetlaSignature + 6, at);
+        std::copy(kCaetlaSignature.begin(), kCaetlaSignature.end(), at);
     else
         std::fill(at, at + 6, 0xFF);
 }

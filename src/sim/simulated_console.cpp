@@ -51,7 +51,7 @@ struct SimulatedConsole::Impl final : CartridgeHost {
 
     // Only attention bytes inside a command read the clock, so bulk transfers stay cheap.
     void NoteKnock(std::uint8_t value) {
-        if (value != CartridgeFirmware::kAttention || !firmware.InCommand()) {
+        if (value != kAttention || !firmware.InCommand()) {
             knockWaiting = false;
             return;
         }

@@ -7,7 +7,7 @@
 
 #include "disasm/disassembler.h"
 #include "disasm/text_append.h"
-#include "link/register_order.h"
+#include "protocol/register_order.h"
 #include "tool/tool_commands.h"
 
 namespace tavik::tool {

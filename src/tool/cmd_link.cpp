@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "link/link.h"
-#include "link/register_order.h"
+#include "protocol/register_order.h"
 #include "tool/tool_commands.h"
 
 namespace tavik::tool {

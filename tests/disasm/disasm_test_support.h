@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "disasm/disassembler.h"
-#include "link/register_order.h"
+#include "protocol/register_order.h"
 
 // Helpers shared by the disassembler suites.
 namespace tavik::test {

@@ -15,9 +15,9 @@
 #include <filesystem>
 #include <functional>
 
-#include "app/app_context.h"
 #include "app/gui/launcher_dlg.h"
-#include "app/gui/widget_ids.h"
+#include "context/app_context.h"
+#include "gui_common/widget_ids.h"
 #include "results/result_file.h"
 #include "results/whole_file.h"
 #include "search/fake_card.h"
@@ -26,11 +26,11 @@
 #include "search/gui/code_search_ids.h"
 #include "search/gui/search_history_dlg.h"
 #include "search/search_messages.h"
-#include "search/temp_dir.h"
 #include "sim/devices.h"
 #include "sim/game/demo_game_symbols.h"
 #include "sim/simulated_console.h"
 #include "support/fake_shell.h"
+#include "support/temp_dir.h"
 
 namespace tavik::gui {
 namespace {
@@ -49,6 +49,7 @@ class FakeLauncher final : public LauncherMessages {
     CCodeSearchDlg* dialog = nullptr;
     int closed = 0;
     int showResults = 0;
+    bool memEditorHolds = false;
     void OnCodeSearchClosed() override {
         ++closed;
         dialog->DestroyWindow();
@@ -57,6 +58,7 @@ class FakeLauncher final : public LauncherMessages {
     void OnMemEditClosed() override {}
     void OnMemEditOpenAt(std::uint32_t, int) override {}
     void OnShowResults() override { ++showResults; }
+    bool MemEditorHoldsPsx() const override { return memEditorHolds; }
 };
 
 // What the program around the window provides: a fake cartridge, a scripted
@@ -212,6 +214,24 @@ TEST_F(CodeSearchWindowTest, OffLineTheButtonsFollowTheSameRules) {
                                 IDC_DIFFERENT_THAN, IDC_EQUALS_TO, IDC_CHANGE_AMOUNT, IDC_BIT_OFF,
                                 IDC_BIT_ON, IDC_SAME_AS}));
     EXPECT_TRUE(card.reads.empty()) << "off-line, only the status is asked";
+}
+
+TEST_F(CodeSearchWindowTest, WhileTheMemoryEditorHoldsTheConsoleTheGameStaysFrozen) {
+    // Whatever the launcher says about the memory editor decides the Resume.
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "held" : "free");
+        launcher.memEditorHolds = held;
+        card.resumes = 0;
+        Click(IDC_START_SEARCH);
+        card.Poke8(0x10010, static_cast<std::uint8_t>(card.ram[0x10010] + 1));
+        Click(IDC_GREATER_THAN);
+        EXPECT_EQ(Label(IDC_SEARCH_NUMBER), QStringLiteral("1"));
+        if (held)
+            EXPECT_EQ(card.resumes, 0);
+        else
+            EXPECT_GT(card.resumes, 0);
+        Click(IDC_REINITIALIZE);
+    }
 }
 
 TEST_F(CodeSearchWindowTest, ThirtyTwoSnapshotsWithholdTheComparisons) {

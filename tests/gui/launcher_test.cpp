@@ -5,10 +5,10 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "app/app_context.h"
 #include "app/gui/about_dlg.h"
 #include "app/gui/launcher_dlg.h"
-#include "app/gui/widget_ids.h"
+#include "context/app_context.h"
+#include "gui_common/widget_ids.h"
 #include "memview/gui/memory_window.h"
 #include "results/gui/result_window.h"
 #include "search/gui/code_search_dlg.h"
@@ -213,8 +213,9 @@ TEST_F(Launcher, MemoryEditorOpensOnceAndHoldsTheConsole) {
     port.replyWord(2);
     port.replyOpening();  // Resume
     launcher->memEditor().close();
-    EXPECT_EQ(port.written(), test::Concat({test::CommandOpening(0x07), std::vector<std::uint8_t>(4, 0),
-                                            test::CommandOpening(0x0D)}))
+    EXPECT_EQ(port.written(),
+              test::Concat({test::CommandOpening(0x07), std::vector<std::uint8_t>(4, 0),
+                            test::CommandOpening(0x0D)}))
         << "closing the editor lets the game run on";
     EXPECT_FALSE(launcher->memEditor().isVisible());
     EXPECT_EQ(launcher->memEditor().holdsPsx, 0);

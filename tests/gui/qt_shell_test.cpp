@@ -7,13 +7,14 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/gui/qt_shell.h"
+#include "gui_common/qt_shell.h"
 
 namespace tavik::gui {
 namespace {
 
 TEST(QtShellFilters, PairsBecomeQtFilters) {
-    EXPECT_EQ(QtFilterFromPairs("Memory Data (*.mem)|*.mem|"), QStringLiteral("Memory Data (*.mem)"));
+    EXPECT_EQ(QtFilterFromPairs("Memory Data (*.mem)|*.mem|"),
+              QStringLiteral("Memory Data (*.mem)"));
     EXPECT_EQ(QtFilterFromPairs("Result File (*.rst)|*.rst|All Files (*.*)|*.*|"),
               QStringLiteral("Result File (*.rst);;All Files (*.*)"));
     EXPECT_EQ(QtFilterFromPairs(""), QString());

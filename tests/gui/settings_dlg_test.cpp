@@ -6,7 +6,7 @@
 #include <QTest>
 
 #include "app/gui/settings_dlg.h"
-#include "app/gui/widget_ids.h"
+#include "gui_common/widget_ids.h"
 #include "sim/simulated_console.h"
 #include "support/fake_shell.h"
 

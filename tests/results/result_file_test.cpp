@@ -6,7 +6,7 @@
 #include <iterator>
 
 #include "results/result_file.h"
-#include "search/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace tavik {
 namespace {

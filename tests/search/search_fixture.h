@@ -10,8 +10,8 @@
 #include "platform/clock.h"
 #include "search/code_search.h"
 #include "search/fake_card.h"
-#include "search/temp_dir.h"
 #include "support/fake_shell.h"
+#include "support/temp_dir.h"
 
 namespace tavik::test {
 

@@ -8,7 +8,7 @@
 #include "app/gui/about_dlg.h"
 #include "app/gui/program_icon.h"
 #include "app/gui/settings_dlg.h"
-#include "app/gui/widget_ids.h"
+#include "gui_common/widget_ids.h"
 #include "memview/gui/memory_window.h"
 #include "platform/shell.h"
 #include "results/gui/result_window.h"
@@ -132,6 +132,10 @@ void CLauncherDlg::OnShowResults() {
         resultEditor_->shown = 1;
     }
     resultEditor_->LoadResultFile();
+}
+
+bool CLauncherDlg::MemEditorHoldsPsx() const {
+    return memEditor_->holdsPsx != 0;
 }
 
 void CLauncherDlg::done(int result) {

@@ -4,9 +4,9 @@
 
 #include <QDialog>
 
-#include "app/app_context.h"
-#include "app/launcher_messages.h"
 #include "app/launcher_model.h"
+#include "context/app_context.h"
+#include "context/launcher_messages.h"
 
 class QPushButton;
 
@@ -50,6 +50,7 @@ class CLauncherDlg final : public QDialog, public LauncherMessages {
     void OnMemEditClosed() override;
     void OnMemEditOpenAt(std::uint32_t address, int widthCode) override;
     void OnShowResults() override;
+    bool MemEditorHoldsPsx() const override;
 
     CCodeSearchDlg& codeSearch() { return *codeSearch_; }
     CResult& resultEditor() { return *resultEditor_; }

@@ -7,7 +7,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "app/gui/widget_ids.h"
+#include "gui_common/widget_ids.h"
 
 namespace tavik::gui {
 

@@ -2,8 +2,8 @@
 
 #include <QDialog>
 
-#include "app/app_context.h"
 #include "app/settings_model.h"
+#include "context/app_context.h"
 
 class QButtonGroup;
 

@@ -4,8 +4,8 @@
 
 #include <QMainWindow>
 
-#include "app/app_context.h"
-#include "app/launcher_messages.h"
+#include "context/app_context.h"
+#include "context/launcher_messages.h"
 
 namespace tavik::gui {
 
@@ -13,7 +13,7 @@ namespace tavik::gui {
 // frozen (holdsPsx); closing hides it and lets the game run on.
 class CMemory : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     CMemory(AppContext& context, LauncherMessages& launcher);
     ~CMemory() override;
 
@@ -21,11 +21,11 @@ public:
 
     int holdsPsx = 0;
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
-private:
+  private:
     void ReleaseConsole();
 
     AppContext& context_;

@@ -2,15 +2,15 @@
 
 #include <QMainWindow>
 
-#include "app/app_context.h"
-#include "app/launcher_messages.h"
+#include "context/app_context.h"
+#include "context/launcher_messages.h"
 
 namespace tavik::gui {
 
 // The Result/Code editor frame window. Created hidden at start; closing hides it.
 class CResult : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     CResult(AppContext& context, LauncherMessages& launcher);
 
     // Reads the result file the code search wrote.
@@ -18,10 +18,10 @@ public:
 
     int shown = 0;
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     AppContext& context_;
     LauncherMessages& launcher_;
 };

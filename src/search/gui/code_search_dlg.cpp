@@ -1,7 +1,5 @@
 #include "search/gui/code_search_dlg.h"
 
-#include "app/gui/launcher_dlg.h"
-#include "memview/gui/memory_window.h"
 #include "search/gui/code_search_window.h"
 
 namespace tavik::gui {
@@ -10,10 +8,7 @@ CCodeSearchDlg::CCodeSearchDlg(AppContext& context, LauncherMessages& launcher)
     : context_(context), launcher_(launcher), search_(context.link, context.shell) {
     // While the memory editor is open it holds the console, and the search
     // must not let the game run on.
-    search_.consoleHeld = [this] {
-        auto* owner = dynamic_cast<CLauncherDlg*>(&launcher_);
-        return owner != nullptr && owner->memEditor().holdsPsx != 0;
-    };
+    search_.consoleHeld = [this] { return launcher_.MemEditorHoldsPsx(); };
 }
 
 CCodeSearchDlg::~CCodeSearchDlg() {

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "app/app_context.h"
-#include "app/launcher_messages.h"
+#include "context/app_context.h"
+#include "context/launcher_messages.h"
 #include "search/code_search.h"
 #include "search/gui/restrict_search_dlg.h"
 

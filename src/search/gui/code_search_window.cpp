@@ -7,12 +7,12 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-#include "app/gui/widget_ids.h"
+#include "gui_common/dialog_units.h"
+#include "gui_common/widget_ids.h"
 #include "results/result_file.h"
 #include "search/gui/bit_count_dlg.h"
 #include "search/gui/code_search_dlg.h"
 #include "search/gui/code_search_ids.h"
-#include "search/gui/dialog_units.h"
 #include "search/gui/search_history_dlg.h"
 #include "search/gui/search_options_dlg.h"
 

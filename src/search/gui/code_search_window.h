@@ -2,8 +2,8 @@
 
 #include <QDialog>
 
-#include "app/app_context.h"
-#include "app/launcher_messages.h"
+#include "context/app_context.h"
+#include "context/launcher_messages.h"
 #include "search/search_types.h"
 
 class QCheckBox;

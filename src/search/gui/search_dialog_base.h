@@ -2,9 +2,9 @@
 
 #include <QDialog>
 
-#include "app/gui/widget_ids.h"
+#include "gui_common/dialog_units.h"
+#include "gui_common/widget_ids.h"
 #include "platform/shell.h"
-#include "search/gui/dialog_units.h"
 
 class QPushButton;
 

@@ -1,4 +1,4 @@
-#include "app/gui/qt_shell.h"
+#include "gui_common/qt_shell.h"
 
 #include <QApplication>
 #include <QFileDialog>

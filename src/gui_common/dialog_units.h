@@ -13,8 +13,8 @@ namespace tavik::gui {
 // whatever font the desktop gives.
 inline QRect DluRect(int x, int y, int width, int height) {
     const QFontMetrics metrics(QGuiApplication::font());
-    const int alphabet =
-        metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    const int alphabet = metrics.horizontalAdvance(
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
     const int baseX = (alphabet / 26 + 1) / 2;
     const int baseY = metrics.height();
     auto px = [baseX](int dlu) { return dlu * baseX / 4; };

@@ -27,6 +27,9 @@ class LauncherMessages {
     // WM_MEMEDIT_OPEN_AT: address with bit 31 set, width code 0-2.
     virtual void OnMemEditOpenAt(std::uint32_t address, int widthCode) = 0;
     virtual void OnShowResults() = 0;  // WM_SHOW_RESULTS
+    // True while the memory editor is open and holds the console frozen: the
+    // other windows then leave the game stopped after their commands.
+    virtual bool MemEditorHoldsPsx() const = 0;
 };
 
 }  // namespace tavik
