@@ -5,26 +5,11 @@ namespace tavik {
 namespace {
 
 int DigitValue(char c, unsigned base) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (base == 16 && c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (base == 16 && c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
+    if (base == 10) return c >= '0' && c <= '9' ? c - '0' : -1;
+    return HexDigitValue(c);
 }
 
 }  // namespace
-
-ParsedAddress ParseHexAddress(const std::string& text) {
-    if (text.empty()) return {0, ParseStatus::Empty};
-    if (text.size() > kMaxNumberText) return {0, ParseStatus::Invalid};
-    std::uint32_t value = 0;
-    for (const char c : text) {
-        if (c == '*') continue;
-        const int digit = DigitValue(c, 16);
-        if (digit < 0) return {0, ParseStatus::Invalid};
-        value = value * 16 + static_cast<std::uint32_t>(digit);
-    }
-    return {value, ParseStatus::Ok};
-}
 
 ParsedNumber ParseSignedNumber(const std::string& text) {
     if (text.empty()) return {0, ParseStatus::Empty};

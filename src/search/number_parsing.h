@@ -4,22 +4,10 @@
 #include <optional>
 #include <string>
 
+#include "numbers/hex_address.h"
 #include "protocol/memory_regions.h"
 
 namespace tavik {
-
-enum class ParseStatus { Ok, Empty, Invalid };
-
-// Texts this long or longer are input errors (the fields are 32 characters).
-inline constexpr std::size_t kMaxNumberText = 31;
-
-struct ParsedAddress {
-    std::uint32_t value = 0;
-    ParseStatus status = ParseStatus::Empty;
-};
-// The one reader of typed hexadecimal addresses: "*" skipped, hex digits
-// shifted in (digits before the last eight fall off), anything else invalid.
-ParsedAddress ParseHexAddress(const std::string& text);
 
 struct ParsedNumber {
     std::int32_t value = 0;
