@@ -12,6 +12,7 @@ packages=(
     qemu-user                   # cross-checks the interpreter against another MIPS CPU
     libcapstone-dev             # the disassembler benchmark's reference
     fonts-dejavu-core           # text metrics for the offscreen GUI tests
+    fonts-noto-cjk              # the default display font: monospace with Japanese glyphs
 )
 case "${1:-test}" in
     run) packages+=(xvfb xauth fonts-ipafont-gothic) ;;  # a display when there is none; Japanese captions

@@ -5,12 +5,20 @@
 
 namespace tavik {
 
+namespace {
+
+std::optional<LauncherModel::Position> StoredPosition(const Profile& profile, const char* section) {
+    if (!profile.contains(section, "WindowX") || !profile.contains(section, "WindowY"))
+        return std::nullopt;
+    return LauncherModel::Position{profile.getInt(section, "WindowX", 0),
+                                   profile.getInt(section, "WindowY", 0)};
+}
+
+}  // namespace
+
 std::optional<LauncherModel::Position> LauncherModel::LoadSettings() {
     Profile& profile = context_.profile;
-    std::optional<Position> position;
-    if (profile.contains(kSectionMain, "WindowX") && profile.contains(kSectionMain, "WindowY"))
-        position = Position{profile.getInt(kSectionMain, "WindowX", 0),
-                            profile.getInt(kSectionMain, "WindowY", 0)};
+    const std::optional<Position> position = StoredPosition(profile, kSectionMain);
     const std::string dir = profile.getString(kSectionMain, "Dir", "");
     if (!dir.empty()) context_.currentDirectory.set(dir);  // a vanished directory is ignored
 
@@ -23,10 +31,18 @@ std::optional<LauncherModel::Position> LauncherModel::LoadSettings() {
     return position;
 }
 
-void LauncherModel::SaveSettings(Position window) {
+std::optional<LauncherModel::Position> LauncherModel::StoredConsolePosition() const {
+    return StoredPosition(context_.profile, kSectionConsole);
+}
+
+void LauncherModel::SaveSettings(Position window, std::optional<Position> console) {
     Profile& profile = context_.profile;
     profile.writeInt(kSectionMain, "WindowX", window.x);
     profile.writeInt(kSectionMain, "WindowY", window.y);
+    if (console) {
+        profile.writeInt(kSectionConsole, "WindowX", console->x);
+        profile.writeInt(kSectionConsole, "WindowY", console->y);
+    }
     const std::string dir = context_.currentDirectory.get();
     if (!dir.empty()) profile.writeString(kSectionMain, "Dir", dir);
     const CLink& link = context_.link;

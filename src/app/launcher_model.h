@@ -20,8 +20,11 @@ class LauncherModel {
     // Reads "Main" and "TVK": the link settings go into the link, a stored
     // directory becomes the current one. Returns the stored window position.
     std::optional<Position> LoadSettings();
-    // Writes the window position, the current directory and the link settings.
-    void SaveSettings(Position window);
+    // Where the user left the simulated console's window, if ever.
+    std::optional<Position> StoredConsolePosition() const;
+    // Writes the window positions, the current directory and the link
+    // settings. A console window never shown leaves its stored place alone.
+    void SaveSettings(Position window, std::optional<Position> console = std::nullopt);
 
     // Button 3: true when the memory editor may open. Shows the status
     // messages itself; on success the console is left frozen for the editor.
@@ -35,5 +38,6 @@ class LauncherModel {
 
 inline constexpr const char* kSectionMain = "Main";
 inline constexpr const char* kSectionTvk = "TVK";
+inline constexpr const char* kSectionConsole = "Console";
 
 }  // namespace tavik

@@ -5,7 +5,14 @@
 
 namespace tavik {
 
-LinkTarget::LinkTarget(Clock& clock, std::uint16_t portBase) {
+PortOpener HardwarePorts() {
+    return [](std::uint16_t portBase, std::string& error) -> std::unique_ptr<PortIo> {
+        return X86PortIo::Open(portBase, error);
+    };
+}
+
+LinkTarget::LinkTarget(Clock& clock, std::uint16_t portBase, PortOpener openPorts)
+    : openPorts_(std::move(openPorts)), absent_(std::make_unique<AbsentPortIo>()) {
     sim::ConsoleOptions options;
     options.portBase = portBase;
     options.caetla = true;
@@ -14,20 +21,22 @@ LinkTarget::LinkTarget(Clock& clock, std::uint16_t portBase) {
 
 LinkTarget::~LinkTarget() = default;
 
+PortIo* LinkTarget::Backend(TargetKind kind, std::uint16_t portBase, std::string& error) {
+    if (kind == TargetKind::Simulated) return sim_.get();
+    // Ports opened once stay open; a refusal is tried again the next time.
+    if (!ports_) ports_ = openPorts_(portBase, error);
+    return ports_.get();
+}
+
 bool LinkTarget::Select(TargetKind kind, std::uint16_t portBase, std::string& error) {
     kind_ = kind;
-    // Ports opened once stay open; a refusal is tried again at the next choice.
-    if (kind == TargetKind::Simulated || dynamic_cast<X86PortIo*>(ports_.get()) != nullptr)
-        return true;
-    ports_ = X86PortIo::Open(portBase, error);
-    if (ports_) return true;
-    ports_ = std::make_unique<AbsentPortIo>();
-    return false;
+    return Backend(kind, portBase, error) != nullptr;
 }
 
 PortIo& LinkTarget::port() {
-    if (kind_ == TargetKind::Ports) return *ports_;
-    return *sim_;
+    if (kind_ == TargetKind::Simulated) return *sim_;
+    // Refused ports: a card that never answers, so every command fails as unplugged.
+    return ports_ ? *ports_ : *absent_;
 }
 
 }  // namespace tavik

@@ -42,4 +42,13 @@ int AutoDetectPort(CLink& link) {
     return found;
 }
 
+int AutoDetectPort(AppContext& context, TargetKind chosen, std::string& error) {
+    if (context.target == nullptr) return AutoDetectPort(context.link);
+    PortIo* backend = context.target->Backend(chosen, context.link.portBase, error);
+    if (backend == nullptr) return -1;
+    CLink probe(*backend, context.clock);
+    probe.portBase = context.link.portBase;
+    return AutoDetectPort(probe);
+}
+
 }  // namespace tavik

@@ -34,4 +34,10 @@ bool ApplyCommSettings(AppContext& context, const CommSettings& settings, std::s
 // afterwards: detection alone never changes it. A console found is resumed.
 int AutoDetectPort(CLink& link);
 
+// The same on the console `chosen` in the dialog, which need not be the one
+// the program talks to: the probe has a link of its own on that backend, so
+// the program's target and link stay as they are until the choice is
+// applied. -1 with `error` set when the chosen ports cannot be opened.
+int AutoDetectPort(AppContext& context, TargetKind chosen, std::string& error);
+
 }  // namespace tavik

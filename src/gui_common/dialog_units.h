@@ -17,8 +17,10 @@ inline QRect DluRect(int x, int y, int width, int height) {
         QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
     const int baseX = (alphabet / 26 + 1) / 2;
     const int baseY = metrics.height();
-    auto px = [baseX](int dlu) { return dlu * baseX / 4; };
-    auto py = [baseY](int dlu) { return dlu * baseY / 8; };
+    // Rounded to the nearest pixel: truncating takes up to a pixel off every
+    // control, enough to cut the last letter of a caption that fits its template.
+    auto px = [baseX](int dlu) { return (dlu * baseX + 2) / 4; };
+    auto py = [baseY](int dlu) { return (dlu * baseY + 4) / 8; };
     return {px(x), py(y), px(width), py(height)};
 }
 

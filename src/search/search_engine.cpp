@@ -144,10 +144,6 @@ std::uint32_t SearchEngine::SnapshotValue(int slot, std::uint32_t j) const {
     return LoadCell(WidthCode(), values.data() + std::size_t{j} * Width());
 }
 
-std::uint32_t SearchEngine::ImageValue(std::uint32_t index) const {
-    return LoadCell(WidthCode(), image_.data() + std::size_t{index} * Width());
-}
-
 std::vector<std::uint32_t> SearchEngine::CandidateOffsets() const {
     std::vector<std::uint32_t> offsets;
     if (snapshotCount_ == 0) return offsets;

@@ -85,8 +85,6 @@ class SearchEngine {
     std::uint32_t SnapshotValue(int slot, std::uint32_t j) const;
     // Byte offsets of the candidates in ascending order.
     std::vector<std::uint32_t> CandidateOffsets() const;
-    // Value of element `index` in the image.
-    std::uint32_t ImageValue(std::uint32_t index) const;
     // Bytes the snapshot arrays hold now.
     std::size_t SnapshotBytes() const;
 

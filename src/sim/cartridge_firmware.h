@@ -38,7 +38,6 @@ class CartridgeFirmware {
 
     // True while the game runs (after Resume, until a handshake or a hit).
     bool GameRunning() const { return running_; }
-    bool BreakPending() const { return breakPending_; }
 
     // True while a command takes its arguments or data, where an attention
     // byte is just another byte of the command.

@@ -54,7 +54,6 @@ class MemoryMap {
     IoDevice* Io() const { return io_; }
 
     std::uint8_t* Ram() { return ram_.data(); }
-    std::uint8_t* Expansion() { return expansion_.data(); }
     std::uint8_t* Scratch() { return scratch_.data(); }
     std::uint8_t* Bios() { return bios_.data(); }
 

@@ -146,9 +146,6 @@ void SimulatedConsole::out(std::uint16_t port, std::uint8_t value) {
 void SimulatedConsole::SetPortBase(std::uint16_t base) {
     impl_->options.portBase = base;
 }
-std::uint16_t SimulatedConsole::PortBase() const {
-    return impl_->options.portBase;
-}
 
 void SimulatedConsole::SetCaetla(bool caetla) {
     impl_->options.caetla = caetla;

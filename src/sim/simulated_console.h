@@ -34,7 +34,6 @@ class SimulatedConsole final : public PortIo {
     void out(std::uint16_t port, std::uint8_t value) override;
 
     void SetPortBase(std::uint16_t base);
-    std::uint16_t PortBase() const;
     void SetCaetla(bool caetla);
     void SetGamePresent(bool present);  // "Remove game" and back
     bool GamePresent() const;

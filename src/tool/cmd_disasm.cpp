@@ -31,7 +31,7 @@ struct DisasmRequest {
 bool ReadWords(ToolEnv& env, const std::string& path, std::vector<std::uint32_t>& words) {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-        env.err << "tavik-tool: cannot open " << path << "\n";
+        FileError(env.err, "cannot open the file", path);
         return false;
     }
     // istream::read reports a failed read (a directory, an I/O error) in the
@@ -41,15 +41,15 @@ bool ReadWords(ToolEnv& env, const std::string& path, std::vector<std::uint32_t>
     while (file.read(chunk, sizeof chunk) || file.gcount() > 0)
         bytes.insert(bytes.end(), chunk, chunk + file.gcount());
     if (file.bad()) {
-        env.err << "tavik-tool: cannot read " << path << "\n";
+        FileError(env.err, "cannot read the file", path);
         return false;
     }
     for (std::size_t i = 0; i + 4 <= bytes.size(); i += 4)
         words.push_back(std::uint32_t{bytes[i]} | std::uint32_t{bytes[i + 1]} << 8 |
                         std::uint32_t{bytes[i + 2]} << 16 | std::uint32_t{bytes[i + 3]} << 24);
     if (bytes.size() % 4 != 0)
-        env.err << "tavik-tool: " << path << ": the last " << bytes.size() % 4
-                << " bytes do not make a whole word and are not shown\n";
+        env.err << "tavik-tool: the last " << bytes.size() % 4
+                << " bytes do not make a whole word and are not shown: " << path << "\n";
     return true;
 }
 

@@ -92,10 +92,7 @@ int RunRead(ToolEnv& env, ToolArgs args) {
         file.write(reinterpret_cast<const char*>(data.data()),
                    static_cast<std::streamsize>(data.size()));
         file.close();
-        if (!file) {
-            env.err << "tavik-tool: cannot write " << outPath << "\n";
-            return kExitFailed;
-        }
+        if (!file) return FileError(env.err, "cannot write the file", outPath);
         return kExitOk;
     }
     for (std::uint32_t line = 0; line < *count; line += 16) {

@@ -14,10 +14,8 @@ int RunRst(ToolEnv& env, ToolArgs args) {
     }
     ResultList list;
     const ResultFileError error = LoadResultFile(args[0], list);
-    if (error != ResultFileError::None) {
-        env.err << "tavik-tool: " << ResultFileMessage(error, args[0]) << "\n";
-        return kExitFailed;
-    }
+    if (error != ResultFileError::None)
+        return FileError(env.err, ResultFileMessage(error, args[0]), args[0]);
     env.out << list.Text(ResultList::TextRows::All, 0, "\n");
     return kExitOk;
 }

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <charconv>
 #include <ostream>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -128,11 +129,16 @@ bool LoadDump(ToolEnv& env, SearchEngine& engine, const std::string& path) {
         case FileStatus::Ok:
             return true;
         case FileStatus::CannotOpen:
-            env.err << "tavik-tool: cannot open " << path << "\n";
+            FileError(env.err, "cannot open the memory dump", path);
+            break;
+        case FileStatus::WrongSize:
+            FileError(env.err,
+                      "not a memory dump (it must hold exactly " +
+                          std::to_string(SearchEngine::kImageSize) + " bytes)",
+                      path);
             break;
         default:
-            env.err << "tavik-tool: " << path << " is not a memory dump (it must hold exactly "
-                    << SearchEngine::kImageSize << " bytes)\n";
+            FileError(env.err, "cannot read the memory dump", path);
             break;
     }
     return false;
@@ -231,8 +237,7 @@ int RunSearch(ToolEnv& env, ToolArgs args) {
     }
     const ResultFileError error = SaveResultFile(rstPath, CandidatesAsResultList(engine));
     if (error == ResultFileError::None) return kExitOk;
-    env.err << "tavik-tool: " << ResultFileMessage(error, rstPath) << "\n";
-    return kExitFailed;
+    return FileError(env.err, ResultFileMessage(error, rstPath), rstPath);
 }
 
 }  // namespace tavik::tool

@@ -114,8 +114,12 @@ int main(int argc, char** argv) {
     const ToolArgs commandArgs(args.data() + *commandIndex + 1, args.size() - *commandIndex - 1);
     if (!command->needsLink) return command->run(env, commandArgs);
 
+    // The simulated console's time stands still but for --run: every call with
+    // the same options meets the same console, whatever the host's speed. The
+    // link keeps the host's clock for its time-outs.
+    ManualClock consoleTime;
     SteadyClock clock;
-    auto port = OpenTarget(options, clock, error);
+    auto port = OpenTarget(options, consoleTime, error);
     if (!port) {
         std::cerr << "tavik-tool: " << error << "\n";
         return kExitFailed;

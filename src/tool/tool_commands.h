@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <iosfwd>
-#include <optional>
 #include <span>
 #include <string>
+
+#include "tool/cli_hex.h"
+#include "tool/file_error.h"
 
 namespace tavik {
 class CLink;
@@ -36,8 +38,6 @@ struct ToolCommand {
 
 std::span<const ToolCommand> Commands();
 
-// Hexadecimal without prefix; a leading "0x" or "0X" is accepted.
-std::optional<std::uint32_t> ParseHex(const std::string& text);
 // Prints "tavik-tool: usage: tavik-tool ... <usage>" and returns kExitUsage.
 int UsageError(ToolEnv& env, const ToolCommand& command, const std::string& why);
 

@@ -1,21 +1,38 @@
 #include "tool/tool_target.h"
 
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "link/port_backend_x86.h"
+#include "protocol/memory_regions.h"
+#include "results/whole_file.h"
+#include "sim/exe_loader.h"
 #include "sim/simulated_console.h"
+#include "tool/file_error.h"
 
 namespace tavik::tool {
 
 namespace {
 
-bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return false;
-    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    return !file.bad();
+// No program the console can hold is longer than its header and main RAM.
+constexpr std::size_t kMaxExeFile = sim::kExeHeaderSize + kMainRamSize;
+
+// The program file's bytes, or false with a one-line `error`.
+bool ReadExeFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error) {
+    switch (ReadWholeFile(path, kMaxExeFile, bytes)) {
+        case FileStatus::Ok:
+            return true;
+        case FileStatus::CannotOpen:
+            error = FileErrorText("cannot open the program file", path);
+            return false;
+        case FileStatus::WrongSize:
+            error = FileErrorText(
+                "not a PS-X EXE: the file is longer than " + std::to_string(kMaxExeFile) + " bytes",
+                path);
+            return false;
+        default:
+            error = FileErrorText("cannot read the program file", path);
+            return false;
+    }
 }
 
 }  // namespace
@@ -43,13 +60,10 @@ std::unique_ptr<PortIo> OpenTarget(const ToolOptions& options, Clock& clock, std
     auto console = std::make_unique<sim::SimulatedConsole>(clock, consoleOptions);
     if (!options.exePath.empty()) {
         std::vector<std::uint8_t> exe;
-        if (!ReadWholeFile(options.exePath, exe)) {
-            error = "cannot read " + options.exePath;
-            return nullptr;
-        }
+        if (!ReadExeFile(options.exePath, exe, error)) return nullptr;
         std::string why;
         if (!console->LoadExe(exe, why)) {
-            error = options.exePath + ": " + why;
+            error = FileErrorText(why, options.exePath);
             return nullptr;
         }
     }

@@ -25,7 +25,10 @@ struct ToolOptions {
 bool OptionsConflict(const ToolOptions& options, std::string& error);
 
 // The console behind the options: the simulated console or the link card's
-// ports. Returns nullptr with a one-line `error` when it cannot be had.
+// ports. Returns nullptr with a one-line `error` when it cannot be had (a file
+// error reads "MESSAGE: PATH"). `clock` is the simulated console's own time:
+// it runs the game whenever the clock has moved on since the console last
+// looked, so a clock that stands still leaves it exactly --run MS in.
 std::unique_ptr<PortIo> OpenTarget(const ToolOptions& options, Clock& clock, std::string& error);
 
 }  // namespace tavik::tool

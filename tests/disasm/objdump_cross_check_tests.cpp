@@ -3,8 +3,6 @@
 // operand values (register numbers, immediates, targets) and those compared.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -18,6 +16,7 @@
 
 #include "disasm/disassembler.h"
 #include "disasm/mips_tables.h"
+#include "support/temp_dir.h"
 #include "word_corpus.h"
 
 namespace tavik {
@@ -168,8 +167,8 @@ TEST(DisasmCrossCheck, DecodeAgreesWithObjdump) {
     words.insert(words.end(), slots.begin(), slots.end());
     words.insert(words.end(), random.begin(), random.end());
 
-    const auto file = std::filesystem::temp_directory_path() /
-                      ("tavik_disasm_cross_check_" + std::to_string(getpid()) + ".bin");
+    const test::TempDir scratch;
+    const auto file = scratch.path / "words.bin";
     {
         std::ofstream out(file, std::ios::binary);
         for (const std::uint32_t word : words) {
@@ -179,7 +178,6 @@ TEST(DisasmCrossCheck, DecodeAgreesWithObjdump) {
         }
     }
     const auto objdump = RunObjdump(file);
-    std::filesystem::remove(file);
     ASSERT_EQ(objdump.size(), words.size()) << "could not read objdump's listing";
 
     CDisassembler disassembler;

@@ -1,52 +1,24 @@
 // tavik-tool disasm and asm, run as a user runs them.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
+#include <vector>
+
+#include "support/temp_dir.h"
+#include "tool/run_tool.h"
 
 namespace tavik {
 namespace {
 
-struct ToolRun {
-    int status;
-    std::string out;
-    std::string err;
-};
+using test::ToolRun;
 
-std::string ReadAll(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-class ToolDisasm : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("tavik_tool_disasm_" + std::to_string(getpid()));
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-
-    // Arguments are passed through the shell in single quotes.
+struct ToolDisasm : ::testing::Test {
+    test::TempDir dir;
     ToolRun Run(const std::vector<std::string>& args) {
-        std::string command = std::string("'") + TAVIK_TOOL_PATH + "'";
-        for (const auto& arg : args) command += " '" + arg + "'";
-        command += " >'" + (dir_ / "out").string() + "' 2>'" + (dir_ / "err").string() + "'";
-        const int raw = std::system(command.c_str());
-        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadAll(dir_ / "out"),
-                ReadAll(dir_ / "err")};
+        return test::RunTool(TAVIK_TOOL_PATH, args, dir);
     }
-
-    std::filesystem::path dir_;
 };
 
 TEST_F(ToolDisasm, PrintsEveryFieldOfEachLineSeparatedByTabs) {
@@ -67,16 +39,17 @@ TEST_F(ToolDisasm, PrintsEveryFieldOfEachLineSeparatedByTabs) {
 
 TEST_F(ToolDisasm, ReadsALittleEndianFileFromTheBaseAddress) {
     {
-        std::ofstream file(dir_ / "code.bin", std::ios::binary);
+        std::ofstream file(dir.File("code.bin"), std::ios::binary);
         file.write("\x04\x00\xa4\xac\x01\x02", 6);  // sw a0,$0004(a1) and two stray bytes
     }
-    const ToolRun run = Run({"disasm", "--no-comment", "--option", "5", "--base", "BFC00000",
-                             (dir_ / "code.bin").string()});
+    const ToolRun run = Run(
+        {"disasm", "--no-comment", "--option", "5", "--base", "BFC00000", dir.File("code.bin")});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out,
               "bfc00000\taca40004\tsw\ta0,$0004(a1)"
               "\t\t1\tffffffff\tbfc00004\tbfc00004\tffffffff\t0\t2\n");
-    EXPECT_NE(run.err.find("2 bytes"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err, "tavik-tool: the last 2 bytes do not make a whole word and are not shown: " +
+                           dir.File("code.bin") + "\n");
 }
 
 TEST_F(ToolDisasm, RefusesBadArguments) {
@@ -96,24 +69,17 @@ TEST_F(ToolDisasm, RefusesBadArguments) {
         EXPECT_EQ(run.out, "");
         EXPECT_NE(run.err.find("usage"), std::string::npos);
     }
-    EXPECT_EQ(Run({"disasm", (dir_ / "missing.bin").string()}).status, 1);
-}
-
-TEST_F(ToolDisasm, AFileThatCannotBeReadFails) {
-    const ToolRun run = Run({"disasm", dir_.string()});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out, "");
-    EXPECT_NE(run.err.find("cannot read"), std::string::npos) << run.err;
+    // A missing or unreadable FILE: tests/tool/tool_file_error_test.cpp.
 }
 
 // Larger than one read: every word is shown, the last at its address.
 TEST_F(ToolDisasm, ReadsAWholeLargeFile) {
     constexpr int kWords = 40000;
     {
-        std::ofstream file(dir_ / "big.bin", std::ios::binary);
+        std::ofstream file(dir.File("big.bin"), std::ios::binary);
         for (int i = 0; i < kWords; ++i) file.write("\x08\x00\xe0\x03", 4);  // jr ra
     }
-    const ToolRun run = Run({"disasm", "--no-comment", (dir_ / "big.bin").string()});
+    const ToolRun run = Run({"disasm", "--no-comment", dir.File("big.bin")});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), kWords);
     EXPECT_TRUE(run.out.ends_with(

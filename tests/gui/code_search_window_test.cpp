@@ -16,6 +16,7 @@
 #include <functional>
 
 #include "app/gui/launcher_dlg.h"
+#include "caption_fit.h"
 #include "context/app_context.h"
 #include "gui_common/widget_ids.h"
 #include "results/result_file.h"
@@ -159,6 +160,34 @@ TEST_F(CodeSearchWindowTest, ShowsItsCaptionsAndCounters) {
     EXPECT_EQ(Label(IDC_RESULTS), QStringLiteral("0"));
     EXPECT_EQ(Label(IDC_SEARCH_NUMBER), QStringLiteral("0"));
     EXPECT_EQ(window()->findChild<QProgressBar*>(IdName(IDC_PROGRESS))->maximum(), 32);
+}
+
+TEST_F(CodeSearchWindowTest, EveryCaptionOfTheWindowAndItsDialogsShowsWhole) {
+    EXPECT_EQ(test::CutCaptions(*window()), std::vector<std::string>());
+    // Each button's dialog, in an order that enables the next button.
+    const std::pair<int, const char*> dialogs[] = {
+        {IDC_OPTIONS, "Search Options"}, {IDC_RESTRICT, kRestrictCaption},
+        {IDC_HISTORY, kHistoryCaption},  {IDC_START_SEARCH, nullptr},
+        {IDC_BIT_ON, kBitCountCaption},  {IDC_CHANGE_AMOUNT, kChangeAmountCaption},
+        {IDC_EQUALS_TO, nullptr},        {IDC_SAME_AS, kSelectSnapshotCaption},
+    };
+    for (const auto& [id, caption] : dialogs) {
+        SCOPED_TRACE(id);
+        ASSERT_TRUE(Button(id)->isEnabled());
+        if (caption == nullptr) {
+            Click(id);
+            continue;
+        }
+        QString title;
+        std::vector<std::string> cut;
+        WhenModal([&](QDialog* d) {
+            title = d->windowTitle();
+            cut = test::CutCaptions(*d);
+        });
+        Click(id);
+        EXPECT_EQ(title, QString::fromUtf8(caption));
+        EXPECT_EQ(cut, std::vector<std::string>());
+    }
 }
 
 TEST_F(CodeSearchWindowTest, ButtonsFollowTheStateOfTheSearch) {

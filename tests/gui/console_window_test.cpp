@@ -7,6 +7,7 @@
 #include <QTemporaryFile>
 #include <QTest>
 
+#include "caption_fit.h"
 #include "sim/console_test_exe.h"
 #include "sim/devices.h"
 #include "sim/firmware_test_pc.h"
@@ -47,6 +48,13 @@ TEST_F(SimConsoleWindowTest, TheScreenFollowsTheGameOnTheRefreshTimer) {
     Play(2'000);
     EXPECT_NE(Screen(), before) << "the game went on";
     EXPECT_EQ(Screen().toStdString(), console.ScreenText());
+}
+
+TEST_F(SimConsoleWindowTest, ShowsEveryCaptionWhole) {
+    // The pad buttons are only as wide as their captions.
+    window.show();
+    Play(1'000);
+    EXPECT_EQ(test::CutCaptions(window), std::vector<std::string>());
 }
 
 TEST_F(SimConsoleWindowTest, PadButtonsAndKeysPressTheControllerButtons) {

@@ -1,14 +1,20 @@
 // The launcher through its buttons, with a scripted card and a scripted shell.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include "app/gui/about_dlg.h"
 #include "app/gui/launcher_dlg.h"
+#include "app/gui/settings_dlg.h"
+#include "app/link_target.h"
+#include "caption_fit.h"
 #include "context/app_context.h"
 #include "gui_common/widget_ids.h"
+#include "link/port_backend_x86.h"
 #include "memview/gui/memory_window.h"
 #include "results/gui/result_window.h"
 #include "search/gui/code_search_dlg.h"
@@ -77,6 +83,7 @@ TEST_F(Launcher, ShowsItsCaptionAndFiveButtons) {
         EXPECT_EQ(Button(id)->text(), QString::fromUtf8(text));
         EXPECT_FALSE(Button(id)->isDefault());
     }
+    EXPECT_EQ(test::CutCaptions(*launcher), std::vector<std::string>());
 }
 
 TEST(LauncherAbout, ShowsTheVersion) {
@@ -86,6 +93,8 @@ TEST(LauncherAbout, ShowsTheVersion) {
     for (const QLabel* label : about.findChildren<QLabel*>()) texts << label->text();
     EXPECT_TRUE(texts.contains(QStringLiteral("Tavik Version 1.32")))
         << texts.join(", ").toStdString();
+    about.show();
+    EXPECT_EQ(test::CutCaptions(about), std::vector<std::string>());
 }
 
 TEST_F(Launcher, FirstStartUsesTheDefaultLinkSettings) {
@@ -251,17 +260,97 @@ TEST_F(Launcher, CodeSearchWindowIsMadeOnceAndAgainAfterItCloses) {
     EXPECT_TRUE(launcher->codeSearch().HasWindow());
 }
 
-TEST_F(Launcher, ResultEditorShowsAndHides) {
+TEST_F(Launcher, ResultEditorShowsAndHidesAndSaysItIsNotBuiltYet) {
     Start();
+    auto notice = [&] {
+        const auto* label = launcher->resultEditor().findChild<QLabel*>("notBuilt");
+        return label != nullptr && label->isVisible() ? label->text() : QString();
+    };
     Click(IDC_RESULT_EDITOR);
     EXPECT_TRUE(launcher->resultEditor().isVisible());
     EXPECT_EQ(launcher->resultEditor().shown, 1);
+    EXPECT_TRUE(notice().startsWith("The Result/Code editor is not built yet."))
+        << notice().toStdString();
+    EXPECT_EQ(test::CutCaptions(launcher->resultEditor()), std::vector<std::string>());
     launcher->resultEditor().close();
     EXPECT_FALSE(launcher->resultEditor().isVisible());
     EXPECT_EQ(launcher->resultEditor().shown, 0);
-    launcher->OnShowResults();
+    launcher->OnShowResults();  // what "Show Results" asks for
     EXPECT_TRUE(launcher->resultEditor().isVisible());
     EXPECT_EQ(launcher->resultEditor().shown, 1);
+    EXPECT_TRUE(notice().startsWith("The Result/Code editor is not built yet."))
+        << notice().toStdString();
+}
+
+// The program's arrangement: a target holding the simulated console (at
+// 0x310) and the link card, here a card that never answers.
+struct LauncherWithTarget : ::testing::Test {
+    ManualClock clock{0, 10};
+    test::FakeShell shell;
+    FakeDirectory directory;
+    Profile profile{"/nonexistent/never-written.ini"};
+    LinkTarget target{clock, 0x310, [](std::uint16_t, std::string&) -> std::unique_ptr<PortIo> {
+                          return std::make_unique<AbsentPortIo>();
+                      }};
+    AppContext context{profile, shell, clock, directory, target.port()};
+    std::unique_ptr<CLauncherDlg> launcher;
+
+    void Start(TargetKind kind) {
+        std::string error;
+        ASSERT_TRUE(target.Select(kind, 0x310, error));
+        context.link.SetPortIo(target.port());
+        context.target = &target;
+        launcher = std::make_unique<CLauncherDlg>(context);
+        launcher->show();
+        ASSERT_NE(launcher->consoleWindow(), nullptr);
+    }
+    // "4 Comm. Settings", the target radio `id`, OK.
+    void ChooseTarget(int id) {
+        QTimer::singleShot(0, [id] {
+            auto* dialog = qobject_cast<CSettingsDlg*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            QTest::mouseClick(dialog->findChild<QAbstractButton*>(IdName(id)), Qt::LeftButton);
+            QTest::mouseClick(dialog->findChild<QAbstractButton*>(IdName(IDC_SETTINGS_OK)),
+                              Qt::LeftButton);
+            if (dialog->isVisible()) dialog->reject();  // never leave a test hanging
+        });
+        QTest::mouseClick(launcher->findChild<QPushButton*>(IdName(IDC_COMM_SETTINGS)),
+                          Qt::LeftButton);
+    }
+};
+
+TEST_F(LauncherWithTarget, TheConsoleWindowIsShownWhileTheSimulatedConsoleIsTheTarget) {
+    struct Case {
+        const char* what;
+        TargetKind start;
+        bool shownAtStart;
+    };
+    for (const Case c : {Case{"starting on the simulated console", TargetKind::Simulated, true},
+                         Case{"starting on the link card", TargetKind::Ports, false}}) {
+        SCOPED_TRACE(c.what);
+        Start(c.start);
+        QWidget* console = launcher->consoleWindow();
+        EXPECT_EQ(console->isVisible(), c.shownAtStart);
+
+        ChooseTarget(IDC_TARGET_SIMULATED);
+        EXPECT_EQ(target.kind(), TargetKind::Simulated);
+        EXPECT_TRUE(console->isVisible());
+        ChooseTarget(IDC_TARGET_PORTS);
+        EXPECT_EQ(target.kind(), TargetKind::Ports);
+        EXPECT_FALSE(console->isVisible());
+        EXPECT_TRUE(launcher->isVisible());
+        EXPECT_TRUE(shell.boxes.empty());
+        launcher.reset();
+    }
+}
+
+TEST_F(LauncherWithTarget, AConsoleWindowNeverShownLeavesItsStoredPlaceAlone) {
+    profile.writeInt("Console", "WindowX", 123);
+    profile.writeInt("Console", "WindowY", 45);
+    Start(TargetKind::Ports);
+    launcher->close();
+    EXPECT_EQ(profile.getInt("Console", "WindowX", 0), 123);
+    EXPECT_EQ(profile.getInt("Console", "WindowY", 0), 45);
 }
 
 }  // namespace

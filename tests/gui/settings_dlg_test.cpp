@@ -6,6 +6,8 @@
 #include <QTest>
 
 #include "app/gui/settings_dlg.h"
+#include "app/link_target.h"
+#include "caption_fit.h"
 #include "gui_common/widget_ids.h"
 #include "sim/simulated_console.h"
 #include "support/fake_shell.h"
@@ -74,6 +76,8 @@ TEST_F(SettingsDialog, ShowsTheCurrentChoice) {
     QStringList groups;
     for (const QGroupBox* box : dialog.findChildren<QGroupBox*>()) groups << box->title();
     EXPECT_EQ(groups, (QStringList{"I/O Port", "PSX Cart Type", "Target"}));
+    dialog.show();
+    EXPECT_EQ(test::CutCaptions(dialog), std::vector<std::string>());
 }
 
 TEST_F(SettingsDialog, AutoDetectFindsTheConsoleAfterTheEmptyPortsTimeOut) {
@@ -147,6 +151,103 @@ TEST_F(SettingsDialog, OkHandsBackTheChoiceAndApplyingItMovesTheLink) {
         EXPECT_EQ(context.link.portBase, c.expectedBase);
         EXPECT_EQ(context.link.isCaetla, 1);
     }
+}
+
+// The program's arrangement: the simulated console sits at 0x320, the link
+// card (another simulated console here, so it answers) at 0x330.
+struct SettingsDialogOnATarget : ::testing::Test {
+    ManualClock clock{0, 10};
+    sim::SimulatedConsole card{clock, sim::ConsoleOptions{0x330, true, true}};
+    RecordingPort* cardPort = nullptr;
+    std::string refusal;  // set: the ports are refused with it
+    LinkTarget target{clock, 0x320,
+                      [this](std::uint16_t, std::string& error) -> std::unique_ptr<PortIo> {
+                          if (!refusal.empty()) {
+                              error = refusal;
+                              return nullptr;
+                          }
+                          auto port = std::make_unique<RecordingPort>(card);
+                          cardPort = port.get();
+                          return port;
+                      }};
+    test::FakeShell shell;
+    Profile profile{"/nonexistent/never-written.ini"};
+    class NoDirectory final : public CurrentDirectory {
+        std::string get() override { return {}; }
+        bool set(const std::string&) override { return false; }
+    } directory;
+    AppContext context{profile, shell, clock, directory, target.port()};
+
+    SettingsDialogOnATarget() {
+        context.target = &target;
+        context.link.portBase = 0x320;
+    }
+    // The program on `kind`, both consoles where they started.
+    void Select(TargetKind kind) {
+        context.link.portBase = 0x320;
+        target.simConsole().SetPortBase(0x320);
+        std::string error;
+        target.Select(kind, context.link.portBase, error);
+        context.link.SetPortIo(target.port());
+    }
+    QAbstractButton* Button(CSettingsDlg& dialog, int id) {
+        return dialog.findChild<QAbstractButton*>(IdName(id));
+    }
+};
+
+TEST_F(SettingsDialogOnATarget, AutoDetectAsksTheConsoleChosenInTheDialog) {
+    struct Case {
+        const char* what;
+        TargetKind active;
+        int chosenRadio;
+        int foundRadio;
+    };
+    const Case cases[] = {
+        {"the link card chosen while the simulated console is the target", TargetKind::Simulated,
+         IDC_TARGET_PORTS, IDC_PORT_330},
+        {"the simulated console chosen while the link card is the target", TargetKind::Ports,
+         IDC_TARGET_SIMULATED, IDC_PORT_320},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Select(c.active);
+        PortIo* const linkPort = &context.link.portIo();
+        if (cardPort != nullptr) cardPort->written.clear();
+        CSettingsDlg dialog(context, CurrentCommSettings(context));
+        dialog.show();
+        QTest::mouseClick(Button(dialog, c.chosenRadio), Qt::LeftButton);
+        QTest::mouseClick(Button(dialog, IDC_AUTO_DETECT), Qt::LeftButton);
+
+        EXPECT_TRUE(shell.boxes.empty());
+        EXPECT_TRUE(Button(dialog, c.foundRadio)->isChecked());
+        EXPECT_TRUE(Button(dialog, c.chosenRadio)->isChecked()) << "the choice stays";
+        EXPECT_EQ(target.kind(), c.active) << "detection alone never switches the target";
+        EXPECT_EQ(&context.link.portIo(), linkPort);
+        EXPECT_EQ(context.link.portBase, 0x320);
+        ASSERT_NE(cardPort, nullptr);
+        EXPECT_EQ(cardPort->written.empty(), c.chosenRadio != IDC_TARGET_PORTS)
+            << "only the chosen console is asked";
+
+        QTest::mouseClick(Button(dialog, IDC_SETTINGS_OK), Qt::LeftButton);
+        std::string error;
+        ASSERT_TRUE(ApplyCommSettings(context, dialog.settings(), error));
+        EXPECT_NE(target.kind(), c.active) << "OK switches";
+        EXPECT_EQ(context.link.QueryStatus(true), 2) << "the console found answers the link";
+    }
+}
+
+TEST_F(SettingsDialogOnATarget, AutoDetectOnPortsItMayNotUseSaysWhy) {
+    refusal = "cannot access I/O ports 0x320-0x322: run as root or grant CAP_SYS_RAWIO";
+    CSettingsDlg dialog(context, CurrentCommSettings(context));
+    dialog.show();
+    QTest::mouseClick(Button(dialog, IDC_TARGET_PORTS), Qt::LeftButton);
+    QTest::mouseClick(Button(dialog, IDC_AUTO_DETECT), Qt::LeftButton);
+    ASSERT_EQ(shell.boxes.size(), 1u);
+    EXPECT_EQ(shell.boxes[0].text, refusal);
+    EXPECT_EQ(shell.boxes[0].title, "Tavik");
+    EXPECT_EQ(shell.boxes[0].icon, MessageIcon::Stop);
+    EXPECT_TRUE(Button(dialog, IDC_PORT_320)->isChecked());
+    EXPECT_EQ(target.kind(), TargetKind::Simulated);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/profile.h"
+#include "support/temp_dir.h"
 
 namespace tavik {
 namespace {
@@ -25,14 +26,9 @@ void WriteFile(const fs::path& path, const std::string& text) {
 }
 
 struct ProfileFile : ::testing::Test {
-    fs::path dir =
-        fs::temp_directory_path() /
-        ("tavik-profile-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-         "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    test::TempDir scratch;
+    fs::path dir = scratch.path;
     fs::path file = dir / "Tavik" / "Tavik.ini";
-
-    void SetUp() override { fs::remove_all(dir); }
-    void TearDown() override { fs::remove_all(dir); }
 };
 
 TEST_F(ProfileFile, FirstStartHasNoFileAndEveryKeyTakesItsDefault) {
@@ -122,7 +118,6 @@ TEST_F(ProfileFile, UnreadablePathIsReportedAsDamaged) {
 }
 
 TEST_F(ProfileFile, SaveReportsAPlaceThatCannotBeWritten) {
-    fs::create_directories(dir);
     WriteFile(dir / "Tavik", "a file where the folder should be");
     Profile profile(file);
     profile.load();
@@ -165,8 +160,8 @@ TEST_F(ProfileFile, AStringTheFileCannotHoldKeepsTheOldValueAndTheFileStaysReada
 TEST(ProfilePath, DefaultFollowsXdgConfigHome) {
     const char* saved = std::getenv("XDG_CONFIG_HOME");
     const std::string keep = saved != nullptr ? saved : "";
-    setenv("XDG_CONFIG_HOME", "/tmp/cfg", 1);
-    EXPECT_EQ(Profile::defaultPath(), fs::path("/tmp/cfg/Tavik/Tavik.ini"));
+    setenv("XDG_CONFIG_HOME", "/home/someone/cfg", 1);  // only a name: nothing is written there
+    EXPECT_EQ(Profile::defaultPath(), fs::path("/home/someone/cfg/Tavik/Tavik.ini"));
     unsetenv("XDG_CONFIG_HOME");
     const char* home = std::getenv("HOME");
     EXPECT_EQ(Profile::defaultPath(),

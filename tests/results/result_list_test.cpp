@@ -44,6 +44,25 @@ TEST(ResultListOps, DeletingMarkedOrUnmarkedRows) {
     EXPECT_TRUE(list.Empty());
 }
 
+// Deselect All: the marks go; the rows, their values and the cursor stay.
+TEST(ResultListOps, ClearingMarksKeepsTheRows) {
+    ResultList list = ListOf({{1, 5}, {2, 6}, {3, 7}});
+    Mark(list, {0, 2});
+    list.cursorRow = 1;
+    list.ClearMarks();
+    EXPECT_EQ(list.CountMarked(), 0);
+    EXPECT_EQ(list.Text(ResultList::TextRows::Marked, 0, "\n"), "");
+    EXPECT_EQ(list.Text(ResultList::TextRows::All, 0, "\n"),
+              "80000000 01 05\n80000001 02 06\n80000002 03 07\n");
+    EXPECT_EQ(list.cursorRow, 1);
+
+    Mark(list, {1});
+    EXPECT_EQ(list.CountMarked(), 1) << "a cleared row takes a mark again";
+    ResultList empty;
+    empty.ClearMarks();
+    EXPECT_TRUE(empty.Empty());
+}
+
 TEST(ResultListOps, DeleteAndInsertSingleRows) {
     ResultList list = ListOf({{1, 9}, {2, 9}, {3, 9}});
     list.cursorRow = 2;

@@ -1,46 +1,25 @@
 // tavik-tool search and rst, run as a user runs them.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
-#include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include "search/search_fixture.h"
+#include "tool/run_tool.h"
 
 namespace tavik {
 namespace {
 
+using test::ReadFileBytes;
 using test::TempDir;
+using test::ToolRun;
 using Bytes = std::vector<std::uint8_t>;
-
-struct ToolRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadText(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 struct ToolSearch : ::testing::Test {
     TempDir dir;
 
     ToolRun Run(const std::vector<std::string>& args) {
-        std::string command = std::string("'") + TAVIK_TOOL_PATH + "'";
-        for (const auto& arg : args) command += " '" + arg + "'";
-        command += " >'" + dir.File("out.txt") + "' 2>'" + dir.File("err.txt") + "'";
-        ToolRun run;
-        const int raw = std::system(command.c_str());
-        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        run.out = ReadText(dir.File("out.txt"));
-        run.err = ReadText(dir.File("err.txt"));
-        return run;
+        return test::RunTool(TAVIK_TOOL_PATH, args, dir);
     }
 
     // A dump of main RAM with the given bytes set over a background of 0x11.
@@ -68,8 +47,11 @@ TEST_F(ToolSearch, NarrowsDownOverDumpsAndWritesTheResultFile) {
     EXPECT_EQ(run.out,
               "Results 128\nResults 2\nResults 1\n"
               "8001F2A4 1103 1102 1102\n");
-    const std::string file = ReadText(rst);
-    EXPECT_EQ(file.size(), 12u + 4 * 4);
+    // Width code 1, one row of three values: the offset into RAM, then the values.
+    const Bytes expected = {1,    0,    0,    0,    1, 0, 0,    0,    3, 0, 0,    0,    0xA4, 0xF2,
+                            0x01, 0x00, 0x03, 0x11, 0, 0, 0x02, 0x11, 0, 0, 0x02, 0x11, 0,    0};
+    const std::string file = ReadFileBytes(rst);
+    EXPECT_EQ(Bytes(file.begin(), file.end()), expected);
 
     const ToolRun shown = Run({"rst", rst});
     EXPECT_EQ(shown.status, 0);
@@ -129,12 +111,12 @@ TEST_F(ToolSearch, RefusesBadInput) {
          "unknown step"},
         {"bit count 33", {"search", "--width", "1", good, "bitson:33", good}, 2, "unknown step"},
         {"step without a dump", {"search", "--width", "1", good, "less"}, 2, "pairs of STEP"},
-        {"short dump", {"search", "--width", "1", shortDump}, 1, "is not a memory dump"},
-        {"long dump",
-         {"search", "--width", "1", good, "equal", longDump},
+        {"short dump", {"search", "--width", "1", shortDump}, 1, "not a memory dump"},
+        {"long dump", {"search", "--width", "1", good, "equal", longDump}, 1, "not a memory dump"},
+        {"missing dump",
+         {"search", "--width", "1", dir.File("none.mem")},
          1,
-         "is not a memory dump"},
-        {"missing dump", {"search", "--width", "1", dir.File("none.mem")}, 1, "cannot open"},
+         "cannot open the memory dump: "},
         {"future snapshot", {"search", "--width", "1", good, "same:3", good}, 1, "does not exist"},
         {"too many for a result file",
          {"search", "--width", "1", good, "--rst", dir.File("x.rst")},

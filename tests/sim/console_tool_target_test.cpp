@@ -9,6 +9,7 @@
 #include "sim/console_test_exe.h"
 #include "sim/game/demo_game_symbols.h"
 #include "sim/simulated_console.h"
+#include "support/temp_dir.h"
 #include "tool/tool_target.h"
 
 namespace tavik::tool {
@@ -25,13 +26,14 @@ class ToolTarget : public ::testing::Test {
     }
 
     std::string WriteFile(const std::string& name, const std::vector<std::uint8_t>& bytes) {
-        const std::string path = ::testing::TempDir() + name;
+        const std::string path = dir.File(name);
         std::ofstream(path, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()),
                    static_cast<std::streamsize>(bytes.size()));
         return path;
     }
 
+    test::TempDir dir;
     ManualClock clock;
     std::string error;
     std::unique_ptr<CLink> link;
@@ -84,33 +86,46 @@ TEST_F(ToolTarget, BadExeAndConflictingOptionsAreRefusedWithOneLine) {
     struct Case {
         const char* name;
         ToolOptions options;
-        const char* says;
+        std::string error;  // the whole line
     };
     ToolOptions garbage;
     garbage.exePath = WriteFile("garbage.exe", {'n', 'o', 'p', 'e'});
     ToolOptions missing;
-    missing.exePath = ::testing::TempDir() + "no-such-program.exe";
+    missing.exePath = dir.File("no-such-program.exe");
+    ToolOptions folder;
+    folder.exePath = dir.path.string();
     ToolOptions cut;
     auto shortened = test::HelloExe();
     shortened.resize(0x804);
     cut.exePath = WriteFile("cut.exe", shortened);
+    ToolOptions huge;  // longer than a header and the whole of main RAM
+    auto padded = test::HelloExe();
+    padded.resize(0x800 + 0x200000 + 1);
+    huge.exePath = WriteFile("huge.exe", padded);
     ToolOptions both = garbage;
     both.noGame = true;
     ToolOptions ports;
     ports.target = ToolOptions::Target::Ports;
     ports.runMs = 10;
     const Case cases[] = {
-        {"not an EXE", garbage, "garbage.exe: not a PS-X EXE"},
-        {"missing file", missing, "cannot read"},
-        {"cut short", cut, "cut.exe: "},
-        {"--no-game with --exe", both, "--no-game"},
-        {"--run on the ports", ports, "--target sim"},
+        {"not an EXE", garbage,
+         "not a PS-X EXE: the file has 4 bytes, less than its 2048-byte header: " +
+             garbage.exePath},
+        {"missing file", missing, "cannot open the program file: " + missing.exePath},
+        {"a folder", folder, "cannot open the program file: " + folder.exePath},
+        {"cut short", cut,
+         "the PS-X EXE is cut short: its header announces " +
+             std::to_string(test::HelloExe().size() - 0x800) +
+             " program bytes, the file holds 4: " + cut.exePath},
+        {"too long", huge,
+         "not a PS-X EXE: the file is longer than 2099200 bytes: " + huge.exePath},
+        {"--no-game with --exe", both, "--no-game and --exe cannot be used together"},
+        {"--run on the ports", ports, "--run, --no-game and --exe need --target sim"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(Open(c.options), nullptr);
-        EXPECT_NE(error.find(c.says), std::string::npos) << error;
-        EXPECT_EQ(error.find('\n'), std::string::npos) << "one line";
+        EXPECT_EQ(error, c.error);
     }
 }
 

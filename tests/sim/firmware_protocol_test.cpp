@@ -1,9 +1,11 @@
 // The cartridge's side of the link, byte by byte, as the PC meets it on the ports.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "sim/firmware_test_pc.h"
 #include "sim/simulated_console.h"
@@ -245,26 +247,109 @@ TEST_F(FirmwareProtocol, AWriteGivenUpEndsWhenThePcKnocksAgainAfterASilence) {
     EXPECT_EQ(Read(0x80100000, 4), (std::vector<std::uint8_t>{1, 2, 3, 0x69}));
 }
 
-TEST_F(FirmwareProtocol, RandomCommandsNeverBreakTheConsoleAndResetRecoversIt) {
+// A command the PC leaves short of its bytes takes the status queries that
+// follow as its own bytes. Each case says how many queries such a command may
+// take and whether it may need a power cycle (a write announcing more data than
+// came takes every byte as data). A command that got all its bytes, and every
+// other command, must answer the very first query.
+struct ShortCommand {
+    std::uint8_t code;
+    const char* name;
+    int queriesTaken;
+    bool resetPlanned;
+};
+constexpr ShortCommand kShortCommands[] = {
+    {0x01, "read, its block header", 1, false},
+    {0x09, "write, its header and then its data", 2, true},
+    {0x0C, "breakpoint, its four words", 3, false},
+    {0x0E, "set register, its index and word", 1, false},
+};
+
+// Whether `sent` (the bytes after the code) leaves the command short. A read
+// counts as short always: its bytes are the PC's zeros, random ones hardly
+// ever finish it.
+bool LeftShort(std::uint8_t code, const std::vector<std::uint8_t>& sent) {
+    switch (code) {
+        case 0x01:
+            return true;
+        case 0x09: {
+            if (sent.size() < 9) return true;
+            const std::uint32_t count = std::uint32_t{sent[4]} << 24 |
+                                        std::uint32_t{sent[5]} << 16 | std::uint32_t{sent[6]} << 8 |
+                                        sent[7];
+            return sent.size() - 9 < count;
+        }
+        case 0x0C:
+            return sent.size() < 16;
+        case 0x0E:
+            return sent.size() < 5;
+        default:
+            return false;
+    }
+}
+
+TEST_F(FirmwareProtocol, RandomCommandsNeverWedgeTheCartridgeAndResetRecoversIt) {
     // Handshakes with every command code and random arguments of random
     // length, read and write counts included, with the game running between.
+    // Half the writes carry exactly the data their count announces.
     std::mt19937 random(12345);
+    int plannedResets = 0;
+    int unplanned = 0;
+    std::string firstUnplanned;
     for (int command = 0; command < 3000; ++command) {
+        const auto code = static_cast<std::uint8_t>(random() % 16);
+        std::vector<std::uint8_t> sent(random() % 40);
+        for (auto& value : sent) value = static_cast<std::uint8_t>(random());
+        if (code == 0x09 && sent.size() >= 9 && random() % 2 == 0) {
+            const auto count = static_cast<std::uint32_t>(sent.size() - 9);
+            sent[4] = static_cast<std::uint8_t>(count >> 24);
+            sent[5] = static_cast<std::uint8_t>(count >> 16);
+            sent[6] = static_cast<std::uint8_t>(count >> 8);
+            sent[7] = static_cast<std::uint8_t>(count);
+        }
         pc.Exchange(0x69);
         pc.Exchange(0x6E);
-        pc.Exchange(static_cast<std::uint8_t>(random() % 16));
-        const int length = static_cast<int>(random() % 40);
-        for (int i = 0; i < length; ++i) {
-            const auto value = static_cast<std::uint8_t>(random());
+        pc.Exchange(code);
+        for (std::uint8_t value : sent) {
             if (value < 0x10) clock.advance(value);
             pc.Exchange(value);
         }
         pc.Peek();
-        // A write with a huge count keeps taking bytes as data, as it should;
-        // power cycle then, so the run goes on exercising commands.
-        if (pc.QueryStatus() != 2u) console.Reset();
+
+        const ShortCommand* plan = nullptr;
+        if (LeftShort(code, sent))
+            for (const ShortCommand& c : kShortCommands)
+                if (c.code == code) plan = &c;
+        const int queriesTaken = plan != nullptr ? plan->queriesTaken : 0;
+        int failedQueries = 0;
+        while (failedQueries <= queriesTaken && pc.QueryStatus() != 2u) ++failedQueries;
+        if (failedQueries <= queriesTaken) continue;
+
+        console.Reset();
+        if (plan != nullptr && plan->resetPlanned) {
+            ++plannedResets;
+            continue;
+        }
+        if (unplanned++ == 0) {
+            char what[64];
+            std::snprintf(what, sizeof what, "command %d, code %02X, %zu bytes after it", command,
+                          code, sent.size());
+            firstUnplanned = what;
+            if (plan != nullptr) firstUnplanned += std::string(", short: ") + plan->name;
+        }
     }
+    EXPECT_EQ(unplanned, 0) << "commands that wedged the cartridge until a reset; the first: "
+                            << firstUnplanned;
+    EXPECT_GT(plannedResets, 0) << "the run never left a write short";
+
+    // The power cycle ends a write that takes everything as data.
+    pc.Command(0x09);
+    pc.SendWord(0x80100000);
+    pc.SendWord(0x10000);
+    pc.Exchange(0x00);
+    ASSERT_NE(pc.QueryStatus(), 2u);
     console.Reset();
+    EXPECT_TRUE(console.GameRunning());
     EXPECT_EQ(pc.QueryStatus(), 2u);
 }
 

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "app/gui/about_dlg.h"
+#include "app/gui/console_placement.h"
 #include "app/gui/program_icon.h"
 #include "app/gui/settings_dlg.h"
 #include "gui_common/widget_ids.h"
@@ -13,6 +14,7 @@
 #include "platform/shell.h"
 #include "results/gui/result_window.h"
 #include "search/gui/code_search_dlg.h"
+#include "sim/gui/sim_console_window.h"
 
 namespace tavik::gui {
 
@@ -21,6 +23,10 @@ CLauncherDlg::CLauncherDlg(AppContext& context, QWidget* parent)
     codeSearch_ = std::make_unique<CCodeSearchDlg>(context, *this);
     resultEditor_ = std::make_unique<CResult>(context, *this);
     memEditor_ = std::make_unique<CMemory>(context, *this);
+    if (context.target != nullptr)
+        console_ =
+            std::make_unique<sim::SimConsoleWindow>(context.target->simConsole(), context.clock);
+    if (const auto at = model_.StoredConsolePosition()) consoleStored_ = QPoint(at->x, at->y);
 
     setWindowIcon(ProgramIcon());
     auto* layout = new QVBoxLayout(this);
@@ -40,6 +46,7 @@ CLauncherDlg::CLauncherDlg(AppContext& context, QWidget* parent)
 }
 
 CLauncherDlg::~CLauncherDlg() {
+    console_.reset();
     // Destroying the memory editor releases a console it still holds.
     memEditor_.reset();
     resultEditor_.reset();
@@ -84,8 +91,35 @@ void CLauncherDlg::OnCommSettings() {
     CSettingsDlg dialog(context_, CurrentCommSettings(context_), this);
     if (dialog.exec() != QDialog::Accepted) return;
     std::string error;
-    if (!ApplyCommSettings(context_, dialog.settings(), error))
+    const bool opened = ApplyCommSettings(context_, dialog.settings(), error);
+    ConsoleWindowFollowsTarget();
+    if (!opened)
         context_.shell.messageBox(error, kMessageTitle, MessageButtons::Ok, MessageIcon::Stop);
+}
+
+QWidget* CLauncherDlg::consoleWindow() const {
+    return console_.get();
+}
+
+void CLauncherDlg::ConsoleWindowFollowsTarget() {
+    if (!console_) return;
+    if (context_.target->kind() != TargetKind::Simulated) {
+        console_->hide();
+        return;
+    }
+    if (!consolePlaced_) {
+        // Placed when first shown, beside the launcher where that now stands.
+        console_->move(ConsoleWindowPosition(
+            *this, *console_, consoleStored_,
+            WorkWindowDefaults(*this, context_.profile, *resultEditor_, *memEditor_)));
+        consolePlaced_ = true;
+    }
+    console_->show();
+}
+
+void CLauncherDlg::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);  // a launcher without a place of its own is centred here
+    if (!consolePlaced_) ConsoleWindowFollowsTarget();
 }
 
 void CLauncherDlg::OnExitProgram() {
@@ -142,7 +176,9 @@ void CLauncherDlg::done(int result) {
     // Every way out (button 5, Escape, the close box) saves the settings once.
     if (!settingsSaved_) {
         settingsSaved_ = true;
-        model_.SaveSettings({x(), y()});
+        std::optional<LauncherModel::Position> console;
+        if (consolePlaced_) console = LauncherModel::Position{console_->x(), console_->y()};
+        model_.SaveSettings({x(), y()}, console);
     }
     QDialog::done(result);
 }

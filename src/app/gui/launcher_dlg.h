@@ -1,14 +1,20 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include <QDialog>
+#include <QPoint>
 
 #include "app/launcher_model.h"
 #include "context/app_context.h"
 #include "context/launcher_messages.h"
 
 class QPushButton;
+
+namespace tavik::sim {
+class SimConsoleWindow;
+}
 
 namespace tavik::gui {
 
@@ -29,7 +35,8 @@ inline constexpr const char* kLauncherCaption = "Tavik Ver.1.32";
 inline constexpr const char* kSureToExit = "Sure to Exit ?";
 
 // The program's main window: five buttons, and the owner of the work windows
-// for the whole run.
+// for the whole run. With a target (the program, not most tests) it also owns
+// the simulated console's window, shown while that console is the target.
 class CLauncherDlg final : public QDialog, public LauncherMessages {
     Q_OBJECT
   public:
@@ -56,22 +63,30 @@ class CLauncherDlg final : public QDialog, public LauncherMessages {
     CResult& resultEditor() { return *resultEditor_; }
     CMemory& memEditor() { return *memEditor_; }
     const LauncherModel& model() const { return model_; }
+    // Null without a target.
+    QWidget* consoleWindow() const;
 
   public slots:
     void done(int result) override;
 
   protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
   private:
     QPushButton* AddButton(int id, const char* text, void (CLauncherDlg::*handler)());
     bool OpenMemoryEditor();
+    // Shows the console window while the simulated console is the target, else hides it.
+    void ConsoleWindowFollowsTarget();
 
     AppContext& context_;
     LauncherModel model_;
     std::unique_ptr<CCodeSearchDlg> codeSearch_;
     std::unique_ptr<CResult> resultEditor_;
     std::unique_ptr<CMemory> memEditor_;
+    std::unique_ptr<sim::SimConsoleWindow> console_;
+    std::optional<QPoint> consoleStored_;  // where the user left it last run
+    bool consolePlaced_ = false;
     bool settingsSaved_ = false;
 };
 

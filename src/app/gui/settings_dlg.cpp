@@ -97,17 +97,28 @@ void CSettingsDlg::ShowMembers() {
 }
 
 void CSettingsDlg::OnAutoDetect() {
+    // The console chosen here, which OK has not made the program's yet.
+    const TargetKind chosen = targets_->checkedId() >= 0
+                                  ? static_cast<TargetKind>(targets_->checkedId())
+                                  : settings_.target;
     int found;
+    std::string error;
     {
         WaitCursor wait(context_.shell);
-        found = AutoDetectPort(context_.link);
+        found = AutoDetectPort(context_, chosen, error);
+    }
+    if (!error.empty()) {
+        context_.shell.messageBox(error, kMessageTitle, MessageButtons::Ok, MessageIcon::Stop);
+        return;
     }
     if (found < 0) {
         context_.shell.messageBox(kPortNotFound, kMessageTitle);
         return;
     }
-    // The found port is selected; the other radios go back to the members.
+    // The found port is selected, on the console it was found on; the other
+    // radios go back to the members.
     settings_.portIndex = found;
+    settings_.target = chosen;
     ShowMembers();
 }
 

@@ -7,13 +7,20 @@
 
 namespace tavik::gui {
 
-// The Result/Code editor frame window. Created hidden at start; closing hides it.
+inline constexpr const char* kResultEditorNotBuilt =
+    "The Result/Code editor is not built yet.\n\n"
+    "\"Show Results\" in the Code Search window writes the results to Tavik.rst; "
+    "\"tavik-tool rst Tavik.rst\" lists them.";
+
+// The Result/Code editor frame window. Created hidden at start; closing hides
+// it. The editor itself is not built yet: the window says so.
 class CResult : public QMainWindow {
     Q_OBJECT
   public:
     CResult(AppContext& context, LauncherMessages& launcher);
 
-    // Reads the result file the code search wrote.
+    // Will read the result file the code search wrote into the editor; does
+    // nothing until the editor is built.
     void LoadResultFile();
 
     int shown = 0;

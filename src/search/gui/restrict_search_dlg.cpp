@@ -18,8 +18,9 @@ CRestrictSearchDlg::CRestrictSearchDlg(Shell& shell, const char* caption, const 
     Place(new QLabel(QStringLiteral("Max"), this), 0, 81, 26, 16, 8);
     upperLimit_ =
         Place(new QCheckBox(QStringLiteral("Upper Limit"), this), IDC_UPPER_LIMIT, 7, 41, 60, 10);
+    // As wide as the dialog allows: the examples line is the longest caption.
     Place(new QLabel(QStringLiteral("Dec: nnnn\nHex: nnnnH\nExamples: 5567,-788,134H,-78h"), this),
-          0, 7, 54, 110, 26);
+          0, 7, 54, 158, 26);
     PlaceOkCancel(115, 7, 115, 24);
 
     minEdit_->setMaxLength(static_cast<int>(kMaxNumberText));

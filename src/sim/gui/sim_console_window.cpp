@@ -9,8 +9,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <array>
 #include <span>
 #include <string>
@@ -28,23 +30,42 @@ struct PadButton {
     const char* name;  // also the widget's objectName after "pad_"
     const char* caption;
     int key;
-    int row, column;
+    int row, column;  // column -1: in the row below both clusters
 };
 
-// The controller as the window shows it: a cross on the left, the four
-// face buttons on the right, Select and Start between them.
+// The controller as the window shows it: the direction cross on the left,
+// the four face buttons on the right, Select and Start below them. The face
+// buttons carry their key on a second line, which keeps the window narrow
+// enough to sit beside the Code Search window.
 constexpr std::array<PadButton, 10> kPad{{
     {kButtonUp, "up", "Up", Qt::Key_Up, 0, 1},
     {kButtonLeft, "left", "Left", Qt::Key_Left, 1, 0},
     {kButtonRight, "right", "Right", Qt::Key_Right, 1, 2},
     {kButtonDown, "down", "Down", Qt::Key_Down, 2, 1},
-    {kButtonSelect, "select", "Select (Bksp)", Qt::Key_Backspace, 1, 4},
-    {kButtonStart, "start", "Start (Enter)", Qt::Key_Return, 1, 5},
-    {kButtonTriangle, "triangle", "Triangle (S)", Qt::Key_S, 0, 8},
-    {kButtonSquare, "square", "Square (Z)", Qt::Key_Z, 1, 7},
-    {kButtonCircle, "circle", "Circle (C)", Qt::Key_C, 1, 9},
-    {kButtonCross, "cross", "Cross (X)", Qt::Key_X, 2, 8},
+    {kButtonTriangle, "triangle", "Triangle\n(S)", Qt::Key_S, 0, 5},
+    {kButtonSquare, "square", "Square\n(Z)", Qt::Key_Z, 1, 4},
+    {kButtonCircle, "circle", "Circle\n(C)", Qt::Key_C, 1, 6},
+    {kButtonCross, "cross", "Cross\n(X)", Qt::Key_X, 2, 5},
+    {kButtonSelect, "select", "Select (Bksp)", Qt::Key_Backspace, 3, -1},
+    {kButtonStart, "start", "Start (Enter)", Qt::Key_Return, 3, -1},
 }};
+
+// A button as wide as its caption needs: the style's usual minimum width
+// would make the controller far wider than the screen above it.
+class CaptionWideButton final : public QPushButton {
+  public:
+    using QPushButton::QPushButton;
+    QSize sizeHint() const override {
+        QSize hint = QPushButton::sizeHint();
+        const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+        const int margin = style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, this);
+        const int needed =
+            fontMetrics().size(Qt::TextShowMnemonic, text()).width() + 2 * (frame + margin);
+        hint.setWidth(std::min(hint.width(), std::max(needed, hint.height())));
+        return hint;
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+};
 
 std::uint16_t BitOfKey(int key) {
     if (key == Qt::Key_Enter) key = Qt::Key_Return;
@@ -74,7 +95,7 @@ SimConsoleWindow::SimConsoleWindow(SimulatedConsole& console, Clock& clock, QWid
     BuildController(pad);
     layout->addLayout(pad);
 
-    auto* switches = new QHBoxLayout;
+    auto* switches = new QGridLayout;
     auto* reset = new QPushButton(QStringLiteral("Reset"), this);
     reset->setObjectName(QStringLiteral("reset"));
     gameButton_ = new QPushButton(this);
@@ -83,9 +104,11 @@ SimConsoleWindow::SimConsoleWindow(SimulatedConsole& console, Clock& clock, QWid
     load->setObjectName(QStringLiteral("loadProgram"));
     auto* demo = new QPushButton(QStringLiteral("Demo game"), this);
     demo->setObjectName(QStringLiteral("demoGame"));
+    int place = 0;
     for (QPushButton* b : {reset, gameButton_, load, demo}) {
         b->setFocusPolicy(Qt::NoFocus);  // the window keeps the keys for the controller
-        switches->addWidget(b);
+        switches->addWidget(b, place / 2, place % 2);
+        ++place;
     }
     layout->addLayout(switches);
 
@@ -114,13 +137,14 @@ SimConsoleWindow::SimConsoleWindow(SimulatedConsole& console, Clock& clock, QWid
     rateSinceFrame_ = console_.GetMachine().Frames();
     timer_ = new QTimer(this);
     connect(timer_, &QTimer::timeout, this, &SimConsoleWindow::Refresh);
-    timer_->start(kRefreshMs);
     Refresh();
 }
 
 void SimConsoleWindow::BuildController(QGridLayout* grid) {
+    auto* belowPad = new QHBoxLayout;
+    belowPad->addStretch();
     for (const PadButton& pad : kPad) {
-        auto* button = new QPushButton(QString::fromLatin1(pad.caption), this);
+        auto* button = new CaptionWideButton(QString::fromLatin1(pad.caption), this);
         button->setObjectName(QStringLiteral("pad_") + QString::fromLatin1(pad.name));
         button->setFocusPolicy(Qt::NoFocus);
         const std::uint16_t bit = pad.bit;
@@ -132,11 +156,16 @@ void SimConsoleWindow::BuildController(QGridLayout* grid) {
             mouseButtons_ &= static_cast<std::uint16_t>(~bit);
             ApplyButtons();
         });
-        grid->addWidget(button, pad.row, pad.column);
+        if (pad.column < 0)
+            belowPad->addWidget(button);
+        else
+            grid->addWidget(button, pad.row, pad.column);
     }
-    // Gaps between the cross, Select/Start and the face buttons.
+    belowPad->addStretch();
+    grid->addLayout(belowPad, 3, 0, 1, 7);
+    // A gap between the direction cross and the face buttons.
     grid->setColumnMinimumWidth(3, 16);
-    grid->setColumnMinimumWidth(6, 16);
+    grid->setColumnStretch(3, 1);
 }
 
 void SimConsoleWindow::Refresh() {
@@ -228,6 +257,18 @@ void SimConsoleWindow::keyReleaseEvent(QKeyEvent* event) {
     }
     keyButtons_ &= static_cast<std::uint16_t>(~bit);
     ApplyButtons();
+}
+
+void SimConsoleWindow::showEvent(QShowEvent* event) {
+    if (!timer_->isActive()) timer_->start(kRefreshMs);
+    QWidget::showEvent(event);
+}
+
+void SimConsoleWindow::hideEvent(QHideEvent* event) {
+    // Hidden by the program (another target chosen): nobody watches, so the
+    // console rests until the link touches it. Minimised, it plays on.
+    if (!event->spontaneous()) timer_->stop();
+    QWidget::hideEvent(event);
 }
 
 void SimConsoleWindow::focusOutEvent(QFocusEvent* event) {

@@ -19,6 +19,7 @@ class SimulatedConsole;
 // (on-screen buttons and keys), Reset, taking the game out and loading a
 // program. Its refresh timer is what keeps the game going while nothing else
 // touches the console: each tick lets the console catch up with the clock.
+// The timer runs while the window is shown.
 class SimConsoleWindow : public QWidget {
     Q_OBJECT
 
@@ -37,6 +38,8 @@ class SimConsoleWindow : public QWidget {
   protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
   private:

@@ -10,7 +10,6 @@
 #include "gui_common/qt_shell.h"
 #include "platform/current_directory.h"
 #include "platform/profile.h"
-#include "sim/gui/sim_console_window.h"
 
 int main(int argc, char** argv) {
     using namespace tavik;
@@ -39,14 +38,8 @@ int main(int argc, char** argv) {
     AppContext context(profile, shell, clock, currentDirectory, target.port());
     context.target = &target;
     {
-        // The console's own screen and controller, beside the launcher.
-        sim::SimConsoleWindow simWindow(target.simConsole(), clock);
+        // The launcher shows the console's own window while that console is the target.
         gui::CLauncherDlg launcher(context);
-        if (kind == TargetKind::Simulated) {
-            launcher.show();
-            simWindow.move(launcher.frameGeometry().topRight() + QPoint(16, 0));
-            simWindow.show();
-        }
         launcher.exec();
     }
     std::string saveError;

@@ -1,0 +1,110 @@
+// Where the simulated console's window opens, on a 1280x1024 screen: clear of
+// the launcher and of the windows a code hunt opens over it, and where the
+// user left it on later starts.
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+
+#include "app/gui/launcher_dlg.h"
+#include "app/link_target.h"
+#include "context/app_context.h"
+#include "gui_common/widget_ids.h"
+#include "memview/gui/memory_window.h"
+#include "results/gui/result_window.h"
+#include "search/gui/code_search_dlg.h"
+#include "support/fake_shell.h"
+#include "support/temp_dir.h"
+
+namespace tavik::gui {
+namespace {
+
+class NoDirectory final : public CurrentDirectory {
+  public:
+    std::string get() override { return {}; }
+    bool set(const std::string&) override { return false; }
+};
+
+struct ConsolePlacement : ::testing::Test {
+    ManualClock clock{0, 1};
+    test::FakeShell shell;
+    NoDirectory directory;
+    test::TempDir dir;
+    LinkTarget target{clock, 0x310};
+    std::unique_ptr<Profile> profile;
+    std::unique_ptr<AppContext> context;
+    std::unique_ptr<CLauncherDlg> launcher;
+
+    void SetUp() override {
+        ASSERT_EQ(QGuiApplication::primaryScreen()->geometry(), QRect(0, 0, 1280, 1024));
+    }
+    // A start of the program with the settings file as the last run left it.
+    void Start() {
+        launcher.reset();
+        profile = std::make_unique<Profile>(dir.path / "Tavik.ini");
+        profile->load();
+        context = std::make_unique<AppContext>(*profile, shell, clock, directory, target.port());
+        context->target = &target;
+        launcher = std::make_unique<CLauncherDlg>(*context);
+        launcher->show();
+    }
+    void Exit() {
+        QTest::keyClick(launcher.get(), Qt::Key_Escape);
+        std::string error;
+        ASSERT_TRUE(profile->save(&error)) << error;
+    }
+    QWidget& Console() { return *launcher->consoleWindow(); }
+    void Click(int id) {
+        QTest::mouseClick(launcher->findChild<QPushButton*>(IdName(id)), Qt::LeftButton);
+    }
+    static bool Overlap(const QWidget& a, const QWidget& b) {
+        return a.frameGeometry().intersects(b.frameGeometry());
+    }
+};
+
+TEST_F(ConsolePlacement, FirstStartKeepsTheConsoleClearOfEveryWindowAHuntOpens) {
+    Start();
+    ASSERT_TRUE(Console().isVisible());
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(Console().frameGeometry())) << "not off the right edge";
+    EXPECT_FALSE(Overlap(Console(), *launcher));
+
+    Click(IDC_CODE_SEARCH);
+    ASSERT_NE(launcher->codeSearch().Window(), nullptr);
+    EXPECT_FALSE(Overlap(Console(), *launcher->codeSearch().Window()));
+    Click(IDC_RESULT_EDITOR);
+    ASSERT_TRUE(launcher->resultEditor().isVisible());
+    EXPECT_FALSE(Overlap(Console(), launcher->resultEditor()));
+    Click(IDC_MEMORY_EDITOR);
+    ASSERT_TRUE(launcher->memEditor().isVisible())
+        << (shell.boxes.empty() ? "" : shell.boxes[0].text);
+    EXPECT_FALSE(Overlap(Console(), launcher->memEditor()));
+
+    const QPoint placed = Console().pos();
+    Exit();
+    EXPECT_EQ(profile->getInt("Console", "WindowX", -1), placed.x());
+    EXPECT_EQ(profile->getInt("Console", "WindowY", -1), placed.y());
+}
+
+TEST_F(ConsolePlacement, LaterStartsOpenItWhereTheUserLeftIt) {
+    Start();
+    Console().move(40, 500);  // over where the editors open: the user's choice
+    Exit();
+    Start();
+    EXPECT_EQ(Console().pos(), QPoint(40, 500));
+    EXPECT_TRUE(Console().isVisible());
+
+    // A place the screen no longer has (a monitor taken away) comes back on it.
+    Console().move(3000, 2000);
+    Exit();
+    Start();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(Console().frameGeometry()))
+        << Console().x() << "," << Console().y();
+    EXPECT_EQ(Console().frameGeometry().bottomRight(), screen.bottomRight());
+}
+
+}  // namespace
+}  // namespace tavik::gui
