@@ -1,0 +1,91 @@
+#include "display/gui/colors_dlg.h"
+
+#include <QColorDialog>
+#include <QComboBox>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+#include "display/gui/color_convert.h"
+#include "display/gui/color_preview.h"
+#include "display/gui/dialog_layout.h"
+#include "display/gui/display_ids.h"
+
+namespace tavik::gui {
+
+ColorChooser SystemColorChooser() {
+    return [](ColorRef initial, QWidget* parent) -> std::optional<ColorRef> {
+        const QColor chosen = QColorDialog::getColor(ToQColor(initial), parent);
+        if (!chosen.isValid()) return std::nullopt;
+        return FromQColor(chosen);
+    };
+}
+
+CColorsDlg::CColorsDlg(ColorTable& table, ColorChooser chooser, QWidget* parent)
+    : QDialog(parent), table_(table), chooser_(std::move(chooser)) {
+    setWindowTitle(QStringLiteral("Colors"));
+    setFixedSize(DluRect(0, 0, 186, 112).size());
+    groups_ = PlaceControl(new QComboBox(this), IDC_COLOR_GROUP, 7, 7, 112, 14);
+    items_ = PlaceControl(new QComboBox(this), IDC_COLOR_ITEM, 7, 25, 112, 14);
+    auto* choose = PlaceControl(new QPushButton(QStringLiteral("&Choose Color"), this),
+                                IDC_CHOOSE_COLOR, 126, 7, 53, 14);
+    preview_ = PlaceControl(new ColorPreview(this), IDC_COLOR_PREVIEW, 7, 44, 172, 42);
+    auto* ok =
+        PlaceControl(new QPushButton(QStringLiteral("OK"), this), IDC_COLORS_OK, 38, 92, 50, 14);
+    auto* cancel = PlaceControl(new QPushButton(QStringLiteral("Cancel"), this), IDC_COLORS_CANCEL,
+                                98, 92, 50, 14);
+    cancel->setEnabled(false);
+    ok->setDefault(true);
+
+    for (const auto& group : table_.Groups()) groups_->addItem(QString::fromStdString(group.name));
+    groups_->setCurrentIndex(0);
+    FillItems();
+    Redraw();
+
+    // The index changes from the mouse and from the keyboard alike.
+    connect(groups_, &QComboBox::currentIndexChanged, this, &CColorsDlg::OnGroupChosen);
+    connect(items_, &QComboBox::currentIndexChanged, this, &CColorsDlg::OnItemChosen);
+    connect(choose, &QPushButton::clicked, this, &CColorsDlg::OnChooseColor);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void CColorsDlg::reject() {
+    QDialog::accept();
+}
+
+void CColorsDlg::FillItems() {
+    const QSignalBlocker quiet(items_);
+    items_->clear();
+    for (const auto& item : table_.Groups()[static_cast<std::size_t>(group_)].items)
+        items_->addItem(QString::fromStdString(item.name));
+    items_->setCurrentIndex(0);
+    item_ = 0;
+}
+
+void CColorsDlg::OnGroupChosen(int index) {
+    if (index < 0) return;
+    group_ = index;
+    FillItems();
+    Redraw();
+}
+
+void CColorsDlg::OnItemChosen(int index) {
+    if (index < 0) return;
+    item_ = index;
+    Redraw();
+}
+
+void CColorsDlg::OnChooseColor() {
+    const ColorRef current = table_.Groups()[static_cast<std::size_t>(group_)]
+                                 .items[static_cast<std::size_t>(item_)]
+                                 .color;
+    const auto chosen = chooser_(current, this);
+    if (!chosen) return;
+    table_.SetColor(group_, item_, *chosen);
+    Redraw();
+}
+
+void CColorsDlg::Redraw() {
+    preview_->Show(table_.Groups()[static_cast<std::size_t>(group_)], item_);
+}
+
+}  // namespace tavik::gui

@@ -1,0 +1,87 @@
+#include "display/memory_settings.h"
+
+namespace tavik {
+
+namespace {
+
+constexpr int kDefaultLines = 34;  // default window height in character lines
+
+std::optional<int> ReadPosition(const Profile& profile, const char* key) {
+    if (!profile.contains(kMemorySection, key)) return std::nullopt;
+    constexpr int kAbsent = kWindowPositionRange.max + 1;
+    const int value = profile.getInt(kMemorySection, key, kAbsent);
+    if (!kWindowPositionRange.Contains(value)) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+int MemorySettings::ModeWidth(WidthMode mode) const {
+    switch (mode) {
+        case WidthMode::Byte:
+            return byteWidth;
+        case WidthMode::HalfWord:
+            return halfWidth;
+        case WidthMode::Word:
+            return wordWidth;
+        case WidthMode::Disassembly:
+            return disaWidth;
+    }
+    return byteWidth;
+}
+
+void MemorySettings::SetModeWidth(WidthMode mode, int characters) {
+    switch (mode) {
+        case WidthMode::Byte:
+            byteWidth = characters;
+            break;
+        case WidthMode::HalfWord:
+            halfWidth = characters;
+            break;
+        case WidthMode::Word:
+            wordWidth = characters;
+            break;
+        case WidthMode::Disassembly:
+            disaWidth = characters;
+            break;
+    }
+}
+
+MemorySettings LoadMemorySettings(const Profile& profile) {
+    const MemorySettings defaults;
+    MemorySettings s;
+    s.charWidth =
+        ReadRangedInt(profile, kMemorySection, "CharWidth", kCharWidthRange, defaults.charWidth);
+    s.charHeight =
+        ReadRangedInt(profile, kMemorySection, "CharHeight", kCharHeightRange, defaults.charHeight);
+    s.byteWidth =
+        ReadRangedInt(profile, kMemorySection, "ByteWidth", kModeWidthRange, defaults.byteWidth);
+    s.halfWidth =
+        ReadRangedInt(profile, kMemorySection, "HalfWidth", kModeWidthRange, defaults.halfWidth);
+    s.wordWidth =
+        ReadRangedInt(profile, kMemorySection, "WordWidth", kModeWidthRange, defaults.wordWidth);
+    s.disaWidth =
+        ReadRangedInt(profile, kMemorySection, "DisaWidth", kModeWidthRange, defaults.disaWidth);
+    s.windowX = ReadPosition(profile, "WindowX");
+    s.windowY = ReadPosition(profile, "WindowY");
+    s.windowHeight = ReadRangedInt(profile, kMemorySection, "WindowCY", kWindowHeightRange,
+                                   s.charHeight * kDefaultLines);
+    return s;
+}
+
+void SaveMemorySettings(Profile& profile, const MemorySettings& s, bool normalState) {
+    profile.writeInt(kMemorySection, "CharWidth", s.charWidth);
+    profile.writeInt(kMemorySection, "CharHeight", s.charHeight);
+    if (normalState) {
+        if (s.windowX) profile.writeInt(kMemorySection, "WindowX", *s.windowX);
+        if (s.windowY) profile.writeInt(kMemorySection, "WindowY", *s.windowY);
+        profile.writeInt(kMemorySection, "WindowCX", s.OuterWidth(WidthMode::Byte));
+        profile.writeInt(kMemorySection, "WindowCY", s.windowHeight);
+    }
+    profile.writeInt(kMemorySection, "ByteWidth", s.byteWidth);
+    profile.writeInt(kMemorySection, "HalfWidth", s.halfWidth);
+    profile.writeInt(kMemorySection, "WordWidth", s.wordWidth);
+    profile.writeInt(kMemorySection, "DisaWidth", s.disaWidth);
+}
+
+}  // namespace tavik

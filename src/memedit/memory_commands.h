@@ -1,0 +1,72 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <span>
+
+#include "memedit/memory_command_ids.h"
+#include "memedit/view_mode_code.h"
+#include "protocol/memory_regions.h"
+
+namespace tavik {
+
+// The menus of the memory editor frame; None is a command with an
+// accelerator and no menu item. Analysis is the Search menu's report submenu.
+enum class MemoryMenu { None, File, Edit, View, Search, Analysis, Jump, Hbp, Window, Options };
+const char* MemoryMenuTitle(MemoryMenu menu);
+
+inline constexpr std::size_t kObserveWindowCount = 8;
+enum class ObserveWindowState { Undefined, Hidden, Shown };
+
+// Everything the update rules look at, gathered by the window before a menu
+// opens or an accelerator dispatches.
+struct MemoryCommandState {
+    int viewMode = ViewModeCode::Byte;
+    int lineCount = 0;
+    bool marksExist = false;
+    bool labelsExist = false;
+    bool commentsExist = false;
+    bool editedExist = false;  // EditedList not empty
+    bool caetla = false;       // the cartridge type is Caetla
+    bool breakAddressKnown = false;
+    bool returnStackNotEmpty = false;
+    bool conditionalBreak = false;  // the conditional-break setting is on
+    bool searchPatternSet = false;
+    bool listingPatternSet = false;
+    bool registersWindowOpen = false;
+    bool upperCase = true;
+    PsxAddress regionBase = 0x80000000;
+    std::array<ObserveWindowState, kObserveWindowCount> observe{};
+};
+
+struct CommandStatus {
+    bool enabled = true;
+    bool checked = false;
+};
+using CommandRule = CommandStatus (*)(const MemoryCommandState&);
+
+// One command of the editor: its menu item, accelerators and update rule.
+struct MemoryCommand {
+    int id;
+    MemoryMenu menu;
+    const char* caption;  // UTF-8, "\t" before the key text; empty without a menu item
+    // Accelerators as Qt key-sequence text ("Ctrl+S"); null when unused. Keys
+    // the window handles itself (Space, Home, End) are not listed here.
+    std::array<const char*, 2> keys;
+    CommandRule rule;  // null: always enabled, never checked
+    bool built;        // false: arrives with later work, shown disabled until then
+};
+
+// Every command, in menu order within each menu.
+std::span<const MemoryCommand> MemoryCommands();
+const MemoryCommand* FindMemoryCommand(int id);
+
+// The update rule alone, whether the command is built or not.
+CommandStatus RuleStatus(const MemoryCommand& command, const MemoryCommandState& state);
+// What the menu shows: enabled only when built and the rule allows it.
+CommandStatus CommandUpdate(int id, const MemoryCommandState& state);
+// Asked before a menu opens and before an accelerator dispatches, so a
+// disabled command is ignored from the keyboard too. Unknown IDs are disabled.
+bool CommandEnabled(int id, const MemoryCommandState& state);
+
+}  // namespace tavik

@@ -1,0 +1,273 @@
+// The Jump To Address, Memory Location and Set Value dialogs through their controls.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "gui_common/widget_ids.h"
+#include "memedit/gui/jump_to_address_dlg.h"
+#include "memedit/gui/memedit_dialog_ids.h"
+#include "memedit/gui/memory_location_dlg.h"
+#include "memedit/gui/set_value_dlg.h"
+#include "support/fake_shell.h"
+
+namespace tavik::gui {
+namespace {
+
+using namespace memedit_ids;
+
+template <typename W>
+W* Control(QDialog& dialog, int id) {
+    auto* widget = dialog.findChild<W*>(IdName(id));
+    EXPECT_NE(widget, nullptr) << id;
+    return widget;
+}
+
+void PressOk(QDialog& dialog) {
+    QTest::mouseClick(Control<QPushButton>(dialog, IDOK_BUTTON), Qt::LeftButton);
+}
+
+struct DialogTest : ::testing::Test {
+    std::vector<std::string> BoxTexts() const {
+        std::vector<std::string> texts;
+        for (const auto& box : shell.boxes) texts.push_back(box.text + " / " + box.title);
+        return texts;
+    }
+    test::FakeShell shell;
+};
+
+// Memory Location
+
+struct MemoryLocationTest : DialogTest {
+    QLineEdit* Edit() { return Control<QLineEdit>(dialog, IDC_LOCATION_EDIT); }
+    CMemoryLocationDlg dialog{shell, 0x80012340};
+};
+
+TEST_F(MemoryLocationTest, OpensWithTheValueInHex) {
+    dialog.show();
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Memory Location"));
+    EXPECT_EQ(Edit()->text(), QStringLiteral("80012340"));
+    EXPECT_EQ(Edit()->maxLength(), 31);
+    CMemoryLocationDlg small(shell, 0x1F);
+    EXPECT_EQ(small.findChild<QLineEdit*>(IdName(IDC_LOCATION_EDIT))->text(), QStringLiteral("1F"));
+}
+
+TEST_F(MemoryLocationTest, AcceptsTypedAddresses) {
+    const std::pair<const char*, PsxAddress> kCases[] = {
+        {"8001*0000", 0x80010000},
+        {"123456789", 0x23456789},
+        {"a0001234", 0xA0001234},
+    };
+    for (const auto& [text, value] : kCases) {
+        SCOPED_TRACE(text);
+        CMemoryLocationDlg location(shell, 0);
+        location.show();
+        auto* edit = Control<QLineEdit>(location, IDC_LOCATION_EDIT);
+        edit->selectAll();
+        QTest::keyClicks(edit, QString::fromUtf8(text));
+        PressOk(location);
+        EXPECT_EQ(location.result(), QDialog::Accepted);
+        EXPECT_FALSE(location.isVisible());
+        EXPECT_EQ(location.value(), value);
+    }
+    EXPECT_TRUE(shell.boxes.empty());
+}
+
+TEST_F(MemoryLocationTest, RefusesInvalidAndEmptyTextAndStaysOpen) {
+    dialog.show();
+    for (const char* text : {"0x80010000", ""}) {
+        SCOPED_TRACE(text);
+        Edit()->setText(QString::fromUtf8(text));
+        PressOk(dialog);
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(dialog.value(), 0x80012340u);
+    }
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Address not Valid! / Tavik",
+                                                    "Address not Valid! / Tavik"}));
+}
+
+TEST_F(MemoryLocationTest, CancelKeepsTheValue) {
+    dialog.show();
+    Edit()->setText(QStringLiteral("1234"));
+    QTest::mouseClick(Control<QPushButton>(dialog, IDCANCEL_BUTTON), Qt::LeftButton);
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_EQ(dialog.value(), 0x80012340u);
+}
+
+// Jump To Address
+
+struct JumpToAddressTest : DialogTest {
+    JumpToAddressTest() {
+        for (const PsxAddress a : {0x80010000u, 0xBFC00000u, 0x1F800000u}) history.Add(a);
+        marks.Toggle(0x80020000);
+        marks.Toggle(0x00000010);
+    }
+    static QStringList Items(QComboBox* combo) {
+        QStringList items;
+        for (int k = 0; k < combo->count(); ++k) items << combo->itemText(k);
+        return items;
+    }
+    static QComboBox* Combo(QDialog& dialog) {
+        return Control<QComboBox>(dialog, IDC_JUMP_ADDRESS);
+    }
+
+    VectorAddressTexts labels{{{0x80030000, "start"}, {0x80040000, "loop"}}};
+    MarkList marks;
+    JumpHistory history;
+    JumpSources sources{&labels, nullptr, &marks, nullptr, &history};
+};
+
+TEST_F(JumpToAddressTest, CaptionFollowsTheMode) {
+    const std::pair<JumpListMode, const char*> kCases[] = {
+        {JumpListMode::Label, "ﾗﾍﾞﾙを選んでｼﾞｬﾝﾌﾟ"},
+        {JumpListMode::Comment, "ｺﾒﾝﾄを選んでｼﾞｬﾝﾌﾟ"},
+        {JumpListMode::Marked, "Jump To Selection"},
+        {JumpListMode::Edited, "値を編集したｱﾄﾞﾚｽへｼﾞｬﾝﾌﾟ"},
+        {JumpListMode::Absolute, "Jump Absolute Window "},
+    };
+    for (const auto& [mode, caption] : kCases) {
+        CJumpToAddressDlg dialog(shell, mode, sources);
+        EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8(caption));
+    }
+}
+
+TEST_F(JumpToAddressTest, AbsoluteListsTheHistoryNewestFirstWithAnEmptyField) {
+    CJumpToAddressDlg dialog(shell, JumpListMode::Absolute, sources);
+    dialog.show();
+    EXPECT_EQ(Items(Combo(dialog)), (QStringList{"1F800000", "BFC00000", "80010000"}));
+    EXPECT_EQ(Combo(dialog)->currentText(), QString());
+    EXPECT_TRUE(Combo(dialog)->isEditable());
+}
+
+TEST_F(JumpToAddressTest, AbsoluteRefusesInvalidTextAndStaysOpen) {
+    CJumpToAddressDlg dialog(shell, JumpListMode::Absolute, sources);
+    dialog.show();
+    QTest::keyClicks(Combo(dialog)->lineEdit(), QStringLiteral("80O10000"));
+    PressOk(dialog);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Address not Valid! / Tavik"}));
+
+    Combo(dialog)->lineEdit()->clear();
+    QTest::keyClicks(Combo(dialog)->lineEdit(), QStringLiteral("ffffffff"));
+    PressOk(dialog);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.address(), std::optional<PsxAddress>(0xFFFFFFFF));
+}
+
+TEST_F(JumpToAddressTest, TypedTextIsNotCompletedFromTheList) {
+    CJumpToAddressDlg dialog(shell, JumpListMode::Absolute, sources);
+    dialog.show();
+    QTest::keyClicks(Combo(dialog)->lineEdit(), QStringLiteral("1"));  // 1F800000 is listed
+    PressOk(dialog);
+    EXPECT_EQ(dialog.address(), std::optional<PsxAddress>(1));
+}
+
+TEST_F(JumpToAddressTest, EmptyTextClosesWithoutAnAddress) {
+    CJumpToAddressDlg dialog(shell, JumpListMode::Absolute, sources);
+    dialog.show();
+    PressOk(dialog);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.address(), std::nullopt);
+    EXPECT_TRUE(shell.boxes.empty());
+}
+
+TEST_F(JumpToAddressTest, ChoosingFromTheListGivesItsAddress) {
+    CJumpToAddressDlg labelDialog(shell, JumpListMode::Label, sources);
+    labelDialog.show();
+    EXPECT_EQ(Items(Combo(labelDialog)), (QStringList{"loop", "start"}));
+    Combo(labelDialog)->setCurrentIndex(1);
+    PressOk(labelDialog);
+    EXPECT_EQ(labelDialog.address(), std::optional<PsxAddress>(0x80030000));
+
+    CJumpToAddressDlg markDialog(shell, JumpListMode::Marked, sources);
+    markDialog.show();
+    EXPECT_EQ(Items(Combo(markDialog)), (QStringList{"00000010", "80020000"}));
+    QTest::keyClicks(Combo(markDialog)->lineEdit(), QStringLiteral("8002000"));
+    PressOk(markDialog);  // no mark has this text: closes, goes nowhere
+    EXPECT_EQ(markDialog.result(), QDialog::Accepted);
+    EXPECT_EQ(markDialog.address(), std::nullopt);
+    EXPECT_TRUE(shell.boxes.empty());
+}
+
+// Set Value
+
+struct SetValueTest : DialogTest {
+    QLineEdit* Hex() { return Control<QLineEdit>(dialog, IDC_VALUE_HEX); }
+    QLineEdit* Dec() { return Control<QLineEdit>(dialog, IDC_VALUE_DEC); }
+    // Types at the end of a field, as the user would after clicking into it.
+    static void TypeAtEnd(QLineEdit* edit, const QString& text) {
+        edit->end(false);
+        QTest::keyClicks(edit, text);
+    }
+    static void Clear(QLineEdit* edit) {
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+    }
+    CSetValueDlg dialog{shell, 1};
+};
+
+TEST_F(SetValueTest, ShowsItsFieldsRightAligned) {
+    dialog.show();
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Set Value"));
+    QStringList labels;
+    for (auto* label : dialog.findChildren<QLabel*>()) labels << label->text();
+    labels.sort();
+    EXPECT_EQ(labels, (QStringList{"Dec.", "Hex."}));
+    for (QLineEdit* edit : {Hex(), Dec()}) {
+        EXPECT_TRUE(edit->alignment() & Qt::AlignRight);
+        EXPECT_EQ(edit->maxLength(), 31);
+    }
+    EXPECT_EQ(Hex()->text(), QStringLiteral("1"));
+    EXPECT_EQ(Dec()->text(), QStringLiteral("1"));
+}
+
+TEST_F(SetValueTest, ALetterOutsideHexBringsBackTheValue) {
+    dialog.show();
+    TypeAtEnd(Hex(), QStringLiteral("g"));
+    EXPECT_EQ(Hex()->text(), QStringLiteral("1"));
+    TypeAtEnd(Hex(), QStringLiteral("f"));
+    EXPECT_EQ(Hex()->text(), QStringLiteral("1F"));
+    EXPECT_EQ(Dec()->text(), QStringLiteral("31"));
+    // A refused key between the digits leaves the caret where it was.
+    Hex()->setCursorPosition(1);
+    QTest::keyClicks(Hex(), QStringLiteral("x"));
+    EXPECT_EQ(Hex()->text(), QStringLiteral("1F"));
+    EXPECT_EQ(Hex()->cursorPosition(), 1);
+}
+
+TEST_F(SetValueTest, ClearingDecimalEmptiesBothAndOkGivesZero) {
+    dialog.show();
+    Clear(Dec());
+    EXPECT_EQ(Hex()->text(), QString());
+    EXPECT_EQ(Dec()->text(), QString());
+    PressOk(dialog);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.value(), 0);
+}
+
+TEST_F(SetValueTest, MinusOneThroughALoneSign) {
+    dialog.show();
+    Clear(Dec());
+    TypeAtEnd(Dec(), QStringLiteral("-"));
+    EXPECT_EQ(Dec()->text(), QStringLiteral("-"));  // left as typed
+    TypeAtEnd(Dec(), QStringLiteral("1"));
+    EXPECT_EQ(Hex()->text(), QStringLiteral("FFFFFFFF"));
+    EXPECT_EQ(Dec()->text(), QStringLiteral("-1"));
+    PressOk(dialog);
+    EXPECT_EQ(dialog.value(), -1);
+}
+
+TEST_F(SetValueTest, ADigitBeyond32BitsIsUndone) {
+    dialog.show();
+    Clear(Dec());
+    TypeAtEnd(Dec(), QStringLiteral("4294967296"));
+    EXPECT_EQ(Dec()->text(), QStringLiteral("429496729"));
+    EXPECT_EQ(Hex()->text(), QStringLiteral("19999999"));
+    EXPECT_EQ(dialog.value(), 429496729);
+}
+
+}  // namespace
+}  // namespace tavik::gui
