@@ -1,6 +1,11 @@
 #pragma once
 
+#include "disasm/disassembler.h"
+#include "display/color_table.h"
 #include "link/link.h"
+#include "memedit/edited_list.h"
+#include "memedit/jump_history.h"
+#include "memedit/mark_list.h"
 #include "platform/clock.h"
 #include "platform/current_directory.h"
 #include "platform/port_io.h"
@@ -31,6 +36,11 @@ class AppContext {
     Clock& clock;
     CurrentDirectory& currentDirectory;
     CLink link;
+    CDisassembler disassembler;
+    ColorTable colors;
+    MarkList marks;
+    JumpHistory jumpHistory;
+    EditedList edited;
     // The backends the link can be switched between; null in tests that
     // hand the link a port of their own.
     LinkTarget* target = nullptr;

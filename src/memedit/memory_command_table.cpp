@@ -197,7 +197,7 @@ constexpr MemoryCommand kCommands[] = {
      {"Ctrl+E"},
      [](const State& s) { return Enabled(s.editedExist); },
      kBuilt},
-    {ID_JUMP_RA, MemoryMenu::Jump, "Jump to &RA Location\tCtrl+Q", {"Ctrl+Q"}, Caetla, kLater},
+    {ID_JUMP_RA, MemoryMenu::Jump, "Jump to &RA Location\tCtrl+Q", {"Ctrl+Q"}, Caetla, kBuilt},
     {ID_JUMP_SET_HOME, MemoryMenu::Jump, "ﾎｰﾑの設定\tCtrl+F2", {"Ctrl+F2"}, nullptr, kBuilt},
     {ID_JUMP_HOME, MemoryMenu::Jump, "ﾎｰﾑへｼﾞｬﾝﾌﾟ\tF2", {"F2"}, nullptr, kBuilt},
     {ID_JUMP_TOP, MemoryMenu::Jump, "&Top\tHome", {}, LinesShown, kBuilt},

@@ -161,6 +161,14 @@ int MemoryView::SetViewMode(ViewMode mode) {
     return widths_.For(mode_);
 }
 
+bool MemoryView::PutCursorLineOnTop() {
+    const Position old = Save();
+    viewStart_ = std::min(RoundDown(cursor_, BytesPerLine(mode_)), LastViewStart());
+    if (EnsureCached()) return true;
+    Restore(old);
+    return false;
+}
+
 void MemoryView::Layout() {
     int lines = charHeight_ > 0 ? clientHeight_ / charHeight_ : 0;
     if (lines > 0) --lines;  // the header line

@@ -54,6 +54,11 @@ class MemoryView {
     bool MoveToOffset(std::uint32_t offset) { return MoveCursor(offset, true, false); }
     bool JumpTo(PsxAddress address) { return MoveCursor(address, true, true); }
 
+    // Makes the cursor's line the view's first one, as far as the region's end
+    // allows (the home jump and the jump to RA). False, and nothing moves, when
+    // the cache could not follow.
+    bool PutCursorLineOnTop();
+
     // Switches the mode and returns the outer window width in characters the
     // window should take (widths().For(mode)). The caret stays on its digit.
     int SetViewMode(ViewMode mode);

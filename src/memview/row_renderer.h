@@ -22,7 +22,6 @@ class MemoryView;
 // "逆アセンブル" in Disassembly. Item 0 of each is the background.
 enum class RowColorGroup { Dump, Disassembly };
 
-inline constexpr int kBackgroundItem = 0;
 inline constexpr int kDumpTextItem = 1;    // every dump text
 inline constexpr int kDisasmTextItem = 7;  // address/data, label, comment (and the header)
 

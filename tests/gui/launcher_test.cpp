@@ -46,6 +46,7 @@ struct Launcher : ::testing::Test {
     std::unique_ptr<CLauncherDlg> launcher;
 
     void Start() {
+        launcher.reset();  // the windows of an earlier start use the old context
         context = std::make_unique<AppContext>(profile, shell, clock, directory, port);
         launcher = std::make_unique<CLauncherDlg>(*context);
         launcher->show();

@@ -1,35 +1,149 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
 
+#include <QFont>
+#include <QKeySequence>
 #include <QMainWindow>
 
 #include "context/app_context.h"
 #include "context/launcher_messages.h"
+#include "display/gui/colors_dlg.h"
+#include "display/gui/display_font.h"
+#include "display/log_font.h"
+#include "display/memory_settings.h"
+#include "memedit/follow_stack.h"
+#include "memedit/home_position.h"
+#include "memedit/jump_dialog_model.h"
+#include "memedit/memory_commands.h"
+#include "memedit/memory_keys.h"
+#include "memview/link_memory_source.h"
+#include "memview/memory_view.h"
+
+class QAction;
+class QMenu;
+class QScrollBar;
 
 namespace tavik::gui {
 
-// The Memory / Asm Editor frame window. While open it holds the console
-// frozen (holdsPsx); closing hides it and lets the game run on.
+class MemoryCanvas;
+
+inline constexpr const char* kMemoryEditorCaption = "Memory / Asm Editor";
+inline constexpr const char* kDeselectAllMarked = "Deselect All Marked ?   ";
+inline constexpr const char* kNotBuiltYet = "Not built yet: arrives with later work.";
+
+// The Memory / Asm Editor frame window: the model of MemoryView painted by a
+// MemoryCanvas, the menu of the command table, the accelerators and the keys
+// the window handles itself. While open it holds the console frozen
+// (holdsPsx); closing hides it, writes the edits back and lets the game run on.
 class CMemory : public QMainWindow {
     Q_OBJECT
   public:
     CMemory(AppContext& context, LauncherMessages& launcher);
     ~CMemory() override;
 
+    // Focus, jump (with region switch), Byte view; Resume when the editor
+    // does not hold the console.
     void ShowAddress(std::uint32_t address);
+
+    // Runs a command of the table when its update rule allows it (menus,
+    // accelerators and the popup all come here). False when it was ignored.
+    bool RunCommand(int id);
+    MemoryCommandState CommandState() const;
+
+    MemoryView& view() { return view_; }
+    MemoryCanvas& canvas() { return *canvas_; }
+    QScrollBar& scrollBar() { return *scrollBar_; }
+    const QFont& displayFont() const;
+    const HomePosition& home() const { return home_; }
+    const FollowStack& followStack() const { return follow_; }
+
+    // Choosers of the Colors and Fonts commands; tests script them.
+    ColorChooser colorChooser = SystemColorChooser();
+    FontChooser fontChooser = SystemFontChooser();
 
     int holdsPsx = 0;
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
   private:
+    using Handler = void (CMemory::*)();
+    struct Binding {
+        int id;
+        Handler handler;
+    };
+    static const Binding kBindings[];
+
+    void BuildMenus();
+    void UpdateMenu(QMenu* menu);
+    void ShowPopup(QPoint at);
+    void HandleKey(QKeyEvent* event);
+    bool HandleDirectKey(const DirectKey& key);
+    void AfterMove();
+    void ApplyViewMode(ViewMode mode);
+    void ResizeToCharacters(int characters);
+    void ApplyFont(const QFont& font);
+    void LoadSettings();
+    void SaveSettings();
     void ReleaseConsole();
+    void OpenJumpDialog(JumpListMode mode);
+    void JumpTo(PsxAddress address);
+
+    // --- command handlers ---
+    void OnExit();
+    void OnByte() { ApplyViewMode(ViewMode::Byte); }
+    void OnHalfWord() { ApplyViewMode(ViewMode::HalfWord); }
+    void OnWord() { ApplyViewMode(ViewMode::Word); }
+    void OnDisassembly() { ApplyViewMode(ViewMode::Disassembly); }
+    void OnSmallChars();
+    void OnLargeChars();
+    void OnToggleMark();
+    void OnPrevMark();
+    void OnNextMark();
+    void OnDeselectAll();
+    void OnJumpAbsolute() { OpenJumpDialog(JumpListMode::Absolute); }
+    void OnJumpLabel() { OpenJumpDialog(JumpListMode::Label); }
+    void OnJumpComment() { OpenJumpDialog(JumpListMode::Comment); }
+    void OnJumpMarked() { OpenJumpDialog(JumpListMode::Marked); }
+    void OnJumpEdited() { OpenJumpDialog(JumpListMode::Edited); }
+    void OnJumpRa();
+    void OnSetHome();
+    void OnGoHome();
+    void OnTop();
+    void OnBottom();
+    void OnKu() { JumpTo(0x00000000); }
+    void OnK0() { JumpTo(0x80000000); }
+    void OnK1() { JumpTo(0xA0000000); }
+    void OnExtended() { JumpTo(0x1F000000); }
+    void OnBios() { JumpTo(0xBFC00000); }
+    void OnScratchPad() { JumpTo(0x1F800000); }
+    void OnInitialHome() { JumpTo(kInitialHomeAddress); }
+    void OnGoBack();
+    void OnFollow();
+    void OnDisplayOptions();
+    void OnColors();
+    void OnFonts();
 
     AppContext& context_;
     LauncherMessages& launcher_;
+    LinkMemorySource source_;
+    MemoryView view_;
+    MemorySettings settings_;
+    std::optional<LogFont> storedFont_;
+    HomePosition home_;
+    FollowStack follow_;
+    MemoryCanvas* canvas_ = nullptr;
+    QScrollBar* scrollBar_ = nullptr;
+    std::map<int, QAction*> actions_;
+    // Keyed by QKeyCombination::toCombined().
+    std::map<int, int> accelerators_;
+    std::map<int, DirectKey> directKeys_;
 };
 
 }  // namespace tavik::gui
