@@ -2,6 +2,7 @@
 
 #include "disasm/disassembler.h"
 #include "display/color_table.h"
+#include "display/log_font.h"
 #include "link/link.h"
 #include "memedit/edited_list.h"
 #include "memedit/jump_history.h"
@@ -38,6 +39,9 @@ class AppContext {
     CLink link;
     CDisassembler disassembler;
     ColorTable colors;
+    // The display font the memory editor and the result list share; the
+    // memory editor sets it from the profile and from its Fonts command.
+    LogFont displayFont;
     MarkList marks;
     JumpHistory jumpHistory;
     EditedList edited;

@@ -30,6 +30,9 @@ class LauncherMessages {
     // True while the memory editor is open and holds the console frozen: the
     // other windows then leave the game stopped after their commands.
     virtual bool MemEditorHoldsPsx() const = 0;
+    // The colours or the display font changed (the memory editor's Colors and
+    // Fonts commands): the result list repaints with them.
+    virtual void OnDisplayOptionsChanged() = 0;
 };
 
 }  // namespace tavik

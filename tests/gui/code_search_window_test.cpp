@@ -10,14 +10,13 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 
 #include <filesystem>
-#include <functional>
 
 #include "app/gui/launcher_dlg.h"
 #include "caption_fit.h"
 #include "context/app_context.h"
+#include "controls.h"
 #include "gui_common/widget_ids.h"
 #include "results/result_file.h"
 #include "results/whole_file.h"
@@ -35,6 +34,8 @@
 
 namespace tavik::gui {
 namespace {
+
+using test::WhenModal;
 
 // The process's current directory, as the program sees it: a scratch folder.
 class TempDirectory final : public CurrentDirectory {
@@ -60,6 +61,8 @@ class FakeLauncher final : public LauncherMessages {
     void OnMemEditOpenAt(std::uint32_t, int) override {}
     void OnShowResults() override { ++showResults; }
     bool MemEditorHoldsPsx() const override { return memEditorHolds; }
+    void OnDisplayOptionsChanged() override { ++displayChanges; }
+    int displayChanges = 0;
 };
 
 // What the program around the window provides: a fake cartridge, a scripted
@@ -94,25 +97,10 @@ struct CodeSearchWindowTest : ::testing::Test, ProgramContext {
     QWidget* window() { return dialog.Window(); }
     QPushButton* Button(int id) { return window()->findChild<QPushButton*>(IdName(id)); }
     QString Label(int id) { return window()->findChild<QLabel*>(IdName(id))->text(); }
-    void Click(int id) {
-        ASSERT_NE(Button(id), nullptr) << id;
-        QTest::mouseClick(Button(id), Qt::LeftButton);
-    }
+    void Click(int id) { test::Click(*window(), id); }
 
-    // Runs `act` on the modal dialog the next click opens.
-    void WhenModal(std::function<void(QDialog*)> act) {
-        QTimer::singleShot(0, [act] {
-            auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            ASSERT_NE(modal, nullptr);
-            act(modal);
-            if (modal->isVisible()) modal->reject();  // never leave a test hanging
-        });
-    }
     static void SetText(QDialog* d, int id, const char* text) {
         d->findChild<QLineEdit*>(IdName(id))->setText(QString::fromUtf8(text));
-    }
-    static void Press(QDialog* d, int id) {
-        QTest::mouseClick(d->findChild<QPushButton*>(IdName(id)), Qt::LeftButton);
     }
 
     std::vector<std::string> BoxTexts() const {
@@ -222,7 +210,7 @@ TEST_F(CodeSearchWindowTest, OffLineTheButtonsFollowTheSameRules) {
     const std::string dump = (directory.dir.path / "ram.mem").string();
     card.Poke8(0x10010, 3);
     ASSERT_TRUE(WriteWholeFile(dump, card.ram) == FileStatus::Ok);
-    QTest::mouseClick(window()->findChild<QCheckBox*>(IdName(IDC_OFFLINE)), Qt::LeftButton);
+    test::Click(*window(), IDC_OFFLINE);
 
     shell.chooseFile((directory.dir.path / "missing.mem").string());
     Click(IDC_START_SEARCH);
@@ -295,12 +283,12 @@ TEST_F(CodeSearchWindowTest, SearchOptionsRefusesBadInputAndStaysOpen) {
         EXPECT_EQ(d->findChild<QLineEdit*>(IdName(IDC_START_ADDRESS))->text(),
                   QStringLiteral("80010000"));
         SetText(d, IDC_START_ADDRESS, "200000");
-        Press(d, IDOK_BUTTON);
+        test::Click(*d, IDOK);
         stayedOpen = d->isVisible();
         SetText(d, IDC_START_ADDRESS, "10");
         SetText(d, IDC_END_ADDRESS, "1FFFFF");
-        QTest::mouseClick(d->findChild<QWidget*>(IdName(IDC_WIDTH_4)), Qt::LeftButton);
-        Press(d, IDOK_BUTTON);
+        test::Click(*d, IDC_WIDTH_4);
+        test::Click(*d, IDOK);
     });
     Click(IDC_OPTIONS);
     EXPECT_TRUE(stayedOpen);
@@ -320,17 +308,17 @@ TEST_F(CodeSearchWindowTest, RestrictChecksItsBoundsThenSearches) {
         auto* max = d->findChild<QLineEdit*>(IdName(IDC_MAX));
         EXPECT_FALSE(max->isEnabled());
         SetText(d, IDC_MIN, "12A");
-        Press(d, IDOK_BUTTON);
+        test::Click(*d, IDOK);
         openAfter.push_back(d->isVisible());
         SetText(d, IDC_MIN, "64H");
-        QTest::mouseClick(d->findChild<QCheckBox*>(IdName(IDC_UPPER_LIMIT)), Qt::LeftButton);
+        test::Click(*d, IDC_UPPER_LIMIT);
         EXPECT_TRUE(max->isEnabled());
         EXPECT_EQ(max->text(), QStringLiteral("64H"));
         SetText(d, IDC_MAX, "99");
-        Press(d, IDOK_BUTTON);
+        test::Click(*d, IDOK);
         openAfter.push_back(d->isVisible());
         SetText(d, IDC_MAX, "100");
-        Press(d, IDOK_BUTTON);
+        test::Click(*d, IDOK);
     });
     Click(IDC_RESTRICT);
     EXPECT_EQ(openAfter, (std::vector<bool>{true, true}));
@@ -346,7 +334,7 @@ TEST_F(CodeSearchWindowTest, RestrictChecksItsBoundsThenSearches) {
         EXPECT_EQ(d->windowTitle(), QString::fromUtf8("変化量指定"));
         EXPECT_EQ(d->findChild<QLineEdit*>(IdName(IDC_MIN))->text(), QString());
         SetText(d, IDC_MIN, "-1");
-        Press(d, IDOK_BUTTON);
+        test::Click(*d, IDOK);
     });
     card.Poke8(0x10020, 99);
     Click(IDC_CHANGE_AMOUNT);
@@ -360,11 +348,11 @@ TEST_F(CodeSearchWindowTest, BitCountIsRangeChecked) {
     WhenModal([&](QDialog* d) {
         EXPECT_EQ(d->findChild<QLineEdit*>(IdName(IDC_BIT_COUNT))->text(), QStringLiteral("1"));
         SetText(d, IDC_BIT_COUNT, "33");
-        Press(d, IDOK_BUTTON);
+        test::Click(*d, IDOK);
         SetText(d, IDC_BIT_COUNT, "x");
-        Press(d, IDOK_BUTTON);
+        test::Click(*d, IDOK);
         SetText(d, IDC_BIT_COUNT, "4");
-        Press(d, IDOK_BUTTON);
+        test::Click(*d, IDOK);
     });
     Click(IDC_BIT_ON);
     EXPECT_EQ(BoxTexts(), (std::vector<std::string>{kEnterBitCount, kEnterAnInteger}));
@@ -384,7 +372,7 @@ TEST_F(CodeSearchWindowTest, HistoryListsTheStepsAndPicksTheSnapshot) {
         EXPECT_EQ(d->windowTitle(), QStringLiteral("History"));
         auto* list = d->findChild<QListWidget*>(IdName(IDC_HISTORY_LIST));
         for (int k = 0; k < list->count(); ++k) lines << list->item(k)->text();
-        Press(d, IDOK_BUTTON);
+        test::Click(*d, IDOK);
     });
     Click(IDC_HISTORY);
     EXPECT_EQ(lines, (QStringList{QStringLiteral("No00  First mem dump  Rslt =     256"),
@@ -393,11 +381,11 @@ TEST_F(CodeSearchWindowTest, HistoryListsTheStepsAndPicksTheSnapshot) {
     bool stayedOpen = false;
     WhenModal([&](QDialog* d) {
         EXPECT_EQ(d->windowTitle(), QString::fromUtf8(kSelectSnapshotCaption));
-        Press(d, IDOK_BUTTON);
+        test::Click(*d, IDOK);
         stayedOpen = d->isVisible();
         auto* list = d->findChild<QListWidget*>(IdName(IDC_HISTORY_LIST));
         list->setCurrentRow(0);
-        Press(d, IDOK_BUTTON);
+        test::Click(*d, IDOK);
     });
     Click(IDC_SAME_AS);
     EXPECT_TRUE(stayedOpen);
@@ -409,8 +397,8 @@ TEST_F(CodeSearchWindowTest, HistoryListsTheStepsAndPicksTheSnapshot) {
 TEST_F(CodeSearchWindowTest, ClosingAndReopeningKeepsTheSearch) {
     Click(IDC_START_SEARCH);
     dialog.restrictInput.minText = "42";
-    QTest::mouseClick(window()->findChild<QCheckBox*>(IdName(IDC_OFFLINE)), Qt::LeftButton);
-    QTest::mouseClick(window()->findChild<QCheckBox*>(IdName(IDC_DATA_CHECK)), Qt::LeftButton);
+    test::Click(*window(), IDC_OFFLINE);
+    test::Click(*window(), IDC_DATA_CHECK);
     EXPECT_TRUE(dialog.Search().offlineOption);
     EXPECT_TRUE(dialog.Search().dataCheckOption);
     window()->move(40, 50);
@@ -464,17 +452,16 @@ TEST(CodeSearchFromTheLauncher, ReopeningKeepsTheSearch) {
     search.Search().confirmOption = false;
     search.Search().Params().widthCode = 2;
 
-    QTest::mouseClick(launcher.findChild<QPushButton*>(IdName(IDC_CODE_SEARCH)), Qt::LeftButton);
+    test::Click(launcher, IDC_CODE_SEARCH);
     ASSERT_TRUE(search.HasWindow());
-    QTest::mouseClick(search.Window()->findChild<QPushButton*>(IdName(IDC_START_SEARCH)),
-                      Qt::LeftButton);
+    test::Click(*search.Window(), IDC_START_SEARCH);
     EXPECT_EQ(search.resultsText, "524288");
 
     search.Window()->close();
     EXPECT_FALSE(search.HasWindow());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-    QTest::mouseClick(launcher.findChild<QPushButton*>(IdName(IDC_CODE_SEARCH)), Qt::LeftButton);
+    test::Click(launcher, IDC_CODE_SEARCH);
     ASSERT_TRUE(search.HasWindow());
     EXPECT_EQ(search.Window()->findChild<QLabel*>(IdName(IDC_RESULTS))->text(),
               QStringLiteral("524288"));
@@ -496,28 +483,18 @@ TEST(CodeSearchWalkthrough, FindsTheLivesOfTheDemoGame) {
     launcher.dialog = &dialog;
     dialog.CreateWindowFor(nullptr);
     QWidget* window = dialog.Window();
-    auto click = [&](int id) {
-        QTest::mouseClick(window->findChild<QPushButton*>(IdName(id)), Qt::LeftButton);
-    };
+    auto click = [&](int id) { test::Click(*window, id); };
     auto livesShown = [&] {
         const std::string screen = console.ScreenText();
         return std::stol(screen.substr(screen.find("LIVES ") + 6));
-    };
-    auto modal = [](std::function<void(QDialog*)> act) {
-        QTimer::singleShot(0, [act] {
-            auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            ASSERT_NE(d, nullptr);
-            act(d);
-            if (d->isVisible()) d->reject();
-        });
     };
     console.RunFor(500);
     console.SetButtons(sim::kButtonRight);  // play rather than watch
 
     // Options: 1 Byte.
-    modal([](QDialog* d) {
-        QTest::mouseClick(d->findChild<QWidget*>(IdName(IDC_WIDTH_1)), Qt::LeftButton);
-        QTest::mouseClick(d->findChild<QPushButton*>(IdName(IDOK_BUTTON)), Qt::LeftButton);
+    test::WhenModal([](QDialog* d) {
+        test::Click(*d, IDC_WIDTH_1);
+        test::Click(*d, IDOK);
     });
     click(IDC_OPTIONS);
     click(IDC_START_SEARCH);
@@ -534,9 +511,9 @@ TEST(CodeSearchWalkthrough, FindsTheLivesOfTheDemoGame) {
     // The last step: Restrict Search to the number on the screen.
     if (dialog.Search().Engine().ResultCount() > 1) {
         const std::string shown = std::to_string(livesShown());
-        modal([shown](QDialog* d) {
+        test::WhenModal([shown](QDialog* d) {
             d->findChild<QLineEdit*>(IdName(IDC_MIN))->setText(QString::fromStdString(shown));
-            QTest::mouseClick(d->findChild<QPushButton*>(IdName(IDOK_BUTTON)), Qt::LeftButton);
+            test::Click(*d, IDOK);
         });
         click(IDC_RESTRICT);
     }

@@ -11,11 +11,13 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
 #include "context/app_context.h"
 #include "context/launcher_messages.h"
+#include "display/gui/display_ids.h"
 #include "gui_common/widget_ids.h"
 #include "memedit/memory_command_ids.h"
 #include "memview/gui/memory_canvas.h"
@@ -50,6 +52,8 @@ class FakeLauncher final : public LauncherMessages {
     void OnMemEditOpenAt(std::uint32_t, int) override {}
     void OnShowResults() override {}
     bool MemEditorHoldsPsx() const override { return editor->holdsPsx != 0; }
+    void OnDisplayOptionsChanged() override { ++displayChanges; }
+    int displayChanges = 0;
 };
 
 struct MemoryWindowTest : ::testing::Test {
@@ -234,6 +238,38 @@ TEST_F(MemoryWindowTest, TheScoreFoundChangedAndSetFromTheKeyboard) {
     console.RunFor(100);  // a few frames draw the screen again
     EXPECT_GE(ScoreOnScreen(), 10000);
     EXPECT_LT(ScoreOnScreen(), 10100);
+}
+
+TEST_F(MemoryWindowTest, ColoursAndFontsReachTheOtherViewsAndTheProfile) {
+    Open();
+    editor->colorChooser = [](ColorRef, QWidget*) { return std::optional<ColorRef>(0x123456); };
+    WhenModal([](QDialog* dialog) {
+        QTest::mouseClick(dialog->findChild<QPushButton*>(IdName(IDC_CHOOSE_COLOR)),
+                          Qt::LeftButton);
+        dialog->accept();
+    });
+    EXPECT_TRUE(editor->RunCommand(memcmd::ID_OPTIONS_COLORS));
+    EXPECT_EQ(context.colors.Color(ColorGroupId::Dump, 0), 0x123456u)
+        << "the first item of the first group";
+    EXPECT_EQ(launcher.displayChanges, 1);
+
+    Key(Qt::Key_W, Qt::ControlModifier);
+    QFont bigger = editor->displayFont();
+    bigger.setPixelSize(28);
+    editor->fontChooser = [bigger](const FontRequest&, QWidget*) {
+        return std::optional<QFont>(bigger);
+    };
+    const int oldHeight = view().charHeight();
+    EXPECT_TRUE(editor->RunCommand(memcmd::ID_OPTIONS_FONTS));
+    EXPECT_EQ(view().mode(), ViewMode::Byte) << "a new font shows bytes";
+    EXPECT_GT(view().charHeight(), oldHeight);
+    EXPECT_EQ(launcher.displayChanges, 2);
+    EXPECT_EQ(std::abs(context.displayFont.lfHeight), 28);
+
+    Key(Qt::Key_Escape);
+    EXPECT_EQ(profile.getInt("MemoryColor", "ダンプリスト:背景", -1), 0x123456);
+    EXPECT_EQ(std::abs(profile.getInt("Font", "lfHeight", 0)), 28);
+    EXPECT_EQ(profile.getInt("Memory", "CharHeight", 0), view().charHeight());
 }
 
 TEST_F(MemoryWindowTest, ClosingWritesItsSettings) {

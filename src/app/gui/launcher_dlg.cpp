@@ -168,6 +168,10 @@ void CLauncherDlg::OnShowResults() {
     resultEditor_->LoadResultFile();
 }
 
+void CLauncherDlg::OnDisplayOptionsChanged() {
+    resultEditor_->RefreshDisplay();
+}
+
 bool CLauncherDlg::MemEditorHoldsPsx() const {
     return memEditor_->holdsPsx != 0;
 }

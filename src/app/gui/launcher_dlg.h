@@ -58,6 +58,7 @@ class CLauncherDlg final : public QDialog, public LauncherMessages {
     void OnMemEditOpenAt(std::uint32_t address, int widthCode) override;
     void OnShowResults() override;
     bool MemEditorHoldsPsx() const override;
+    void OnDisplayOptionsChanged() override;
 
     CCodeSearchDlg& codeSearch() { return *codeSearch_; }
     CResult& resultEditor() { return *resultEditor_; }

@@ -156,6 +156,7 @@ void CMemory::SaveSettings() {
 // The character cell comes from the display font; the lines follow it.
 void CMemory::ApplyFont(const QFont& font) {
     canvas_->SetDisplayFont(font);
+    context_.displayFont = LogFontFromFont(font, storedFont_.value_or(DefaultLogFontBase()));
     const CharCell cell = MeasureCharCell(font);
     view_.SetCharSize(cell.width, cell.height);
     view_.LayoutLines(canvas_->height());
@@ -519,12 +520,14 @@ void CMemory::OnDisplayOptions() {
 void CMemory::OnColors() {
     CColorsDlg dialog(context_.colors, colorChooser, this);
     dialog.exec();  // the table changes in place, whatever way the dialog ends
+    launcher_.OnDisplayOptionsChanged();
 }
 
 void CMemory::OnFonts() {
     const auto font = ChooseDisplayFont(displayFont(), this, fontChooser);
     if (!font) return;
     ApplyFont(*font);
+    launcher_.OnDisplayOptionsChanged();
     if (view_.mode() == ViewMode::Byte)
         ResizeToCharacters(view_.widths().byteWidth);
     else

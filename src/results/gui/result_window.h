@@ -22,6 +22,9 @@ class CResult : public QMainWindow {
     // Will read the result file the code search wrote into the editor; does
     // nothing until the editor is built.
     void LoadResultFile();
+    // Will repaint with the shared colours and display font; the placeholder
+    // has nothing to repaint.
+    void RefreshDisplay() {}
 
     int shown = 0;
 
