@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -24,14 +25,35 @@ inline int Count(std::string_view text) {
     return count;
 }
 
+// True when every byte is ASCII; eight bytes at a time, since nearly every
+// text of a row is.
+inline bool IsAscii(std::string_view text) {
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + i, 8);
+        if ((word & 0x8080808080808080ull) != 0) return false;
+    }
+    for (; i < text.size(); ++i)
+        if (static_cast<unsigned char>(text[i]) >= 0x80) return false;
+    return true;
+}
+
 // `text` cut and padded with blanks to exactly `width` cells.
 inline void AppendFitted(std::string& out, std::string_view text, int width) {
+    const auto cells = static_cast<std::size_t>(width);
+    const std::string_view head = text.substr(0, cells);
+    if (IsAscii(head)) {
+        out.append(head);
+        out.append(cells - head.size(), ' ');
+        return;
+    }
     int used = 0;
     std::size_t i = 0;
     while (i < text.size() && used < width) {
         const std::size_t length =
             std::min(SequenceLength(static_cast<unsigned char>(text[i])), text.size() - i);
-        out.append(text.substr(i, length));
+        out.append(text.data() + i, length);
         i += length;
         ++used;
     }

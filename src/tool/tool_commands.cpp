@@ -13,6 +13,10 @@ constexpr std::array kCommands{
     ToolCommand{"regs", true, RunRegs, "regs"},
     ToolCommand{"halt", true, RunHalt, "halt"},
     ToolCommand{"resume", true, RunResume, "resume"},
+    ToolCommand{"view", true, RunView,
+                "view [--mode byte|half|word|disasm] [--upper] [--mark ADDR]... ADDR LINES  (the "
+                "memory editor's screen; LINES decimal, at most 64, 256 with --mode disasm; exit "
+                "1 after the rows when a read fails)"},
     ToolCommand{"disasm", false, RunDisasm,
                 "disasm [--base ADDR] [--option N]... [--no-comment] [--reg NAME=HEX]... (FILE | "
                 "--words HEX...)"},

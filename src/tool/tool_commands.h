@@ -52,5 +52,6 @@ int RunDisasm(ToolEnv& env, ToolArgs args);
 int RunAsm(ToolEnv& env, ToolArgs args);
 int RunSearch(ToolEnv& env, ToolArgs args);
 int RunRst(ToolEnv& env, ToolArgs args);
+int RunView(ToolEnv& env, ToolArgs args);
 
 }  // namespace tavik::tool
