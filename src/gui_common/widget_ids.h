@@ -9,4 +9,8 @@ inline QString IdName(int id) {
     return QStringLiteral("id%1").arg(id);
 }
 
+// The IDs every dialog gives its OK and Cancel buttons.
+inline constexpr int IDOK = 1;
+inline constexpr int IDCANCEL = 2;
+
 }  // namespace tavik::gui

@@ -4,13 +4,13 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QTest>
 
 #include <memory>
 
 #include "display/gui/asm_options_dlg.h"
 #include "display/gui/display_ids.h"
+#include "gui/controls.h"
 #include "gui_common/widget_ids.h"
 #include "support/fake_shell.h"
 
@@ -37,9 +37,6 @@ struct AsmOptionsDlgTest : ::testing::Test {
     }
     static QCheckBox* Box(QDialog& d, int id) { return d.findChild<QCheckBox*>(IdName(id)); }
     static QLineEdit* Width(QDialog& d) { return d.findChild<QLineEdit*>(IdName(IDC_ASM_WIDTH)); }
-    static void Click(QDialog& d, int id) {
-        QTest::mouseClick(d.findChild<QPushButton*>(IdName(id)), Qt::LeftButton);
-    }
     // A click on the box's indicator, at its left edge.
     static void Toggle(QCheckBox* box) {
         ASSERT_NE(box, nullptr);
@@ -96,7 +93,7 @@ TEST_F(AsmOptionsDlgTest, TheWidthIsCheckedBeforeAnythingIsCopied) {
         auto dialog = Open();
         Toggle(Box(*dialog, IDC_ASM_OPTION0));  // a change to copy
         TypeWidth(*dialog, c.typed);
-        Click(*dialog, IDC_ASM_OK);
+        test::Click(*dialog, IDOK);
         if (c.accepted) {
             EXPECT_TRUE(shell.boxes.empty()) << c.typed;
             EXPECT_FALSE(dialog->isVisible()) << c.typed;
@@ -124,7 +121,7 @@ TEST_F(AsmOptionsDlgTest, OkCopiesEveryFlagToTheDisassembler) {
     }
     Toggle(Box(*dialog, IDC_ASM_COMMENT));
     expected.comment = false;
-    Click(*dialog, IDC_ASM_OK);
+    test::Click(*dialog, IDOK);
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
     EXPECT_EQ(DisasmFlags::From(disassembler), expected);
     EXPECT_FALSE(dialog->WidthChanged()) << "only check boxes changed: no resize";
@@ -134,7 +131,7 @@ TEST_F(AsmOptionsDlgTest, OkCopiesEveryFlagToTheDisassembler) {
 TEST_F(AsmOptionsDlgTest, ReportsAChangedWidth) {
     auto dialog = Open();
     TypeWidth(*dialog, "120");
-    Click(*dialog, IDC_ASM_OK);
+    test::Click(*dialog, IDOK);
     EXPECT_TRUE(dialog->WidthChanged());
     EXPECT_EQ(dialog->DisaWidth(), 120);
 
@@ -150,7 +147,7 @@ TEST_F(AsmOptionsDlgTest, CancelChangesNothing) {
     Toggle(Box(*dialog, IDC_ASM_OPTION0 + 3));
     Toggle(Box(*dialog, IDC_ASM_COMMENT));
     TypeWidth(*dialog, "150");
-    Click(*dialog, IDC_ASM_CANCEL);
+    test::Click(*dialog, IDCANCEL);
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
     EXPECT_EQ(DisasmFlags::From(disassembler), before);
     EXPECT_FALSE(dialog->WidthChanged());

@@ -1,12 +1,10 @@
 // The colour table: its built-in groups and colours, and its "MemoryColor" section.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "display/color_table.h"
-#include "support/temp_dir.h"
+#include "support/profile_file.h"
 
 namespace tavik {
 namespace {
@@ -45,13 +43,6 @@ const DefaultCase kDefaults[] = {
     {ColorGroupId::Result, 2, "選択された背景", "", 0xA8A800},
     {ColorGroupId::Result, 3, "選択された文字", kSample, 0x54FCFC},
 };
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 TEST(ColorTableTest, BuiltInGroupsItemsAndColours) {
     const ColorTable table;
@@ -105,16 +96,13 @@ TEST(ColorTableTest, SetColorRefusesWhatTheTableCannotHold) {
 }
 
 TEST(ColorTableTest, SavesEveryItemUnderItsJapaneseKeyAndReadsItBack) {
-    test::TempDir dir;
-    const std::string path = dir.File("Tavik.ini");
     ColorTable table;
     table.SetColor(1, 1, 0x0080FF);
     table.SetColor(4, 0, 0);
-    Profile profile(path);
-    table.Save(profile);
-    ASSERT_TRUE(profile.save());
+    test::ProfileFile file;
+    table.Save(file.profile);
 
-    EXPECT_EQ(ReadFile(path),
+    EXPECT_EQ(file.Saved(),
               "[MemoryColor]\n"
               "ダンプリスト:背景=16777215\n"
               "ダンプリスト:文字=0\n"
@@ -138,7 +126,7 @@ TEST(ColorTableTest, SavesEveryItemUnderItsJapaneseKeyAndReadsItBack) {
               "リザルト:選択された背景=11053056\n"
               "リザルト:選択された文字=5569788\n");
 
-    Profile reread(path);
+    Profile reread(file.path);
     ASSERT_EQ(reread.load().status, Profile::LoadStatus::Loaded);
     ColorTable loaded;
     loaded.Load(reread);
@@ -148,22 +136,17 @@ TEST(ColorTableTest, SavesEveryItemUnderItsJapaneseKeyAndReadsItBack) {
 }
 
 TEST(ColorTableTest, LoadKeepsTheBuiltInColourForMissingOrDamagedKeys) {
-    test::TempDir dir;
-    const std::string path = dir.File("Tavik.ini");
-    {
-        std::ofstream out(path, std::ios::binary);
-        out << "[MemoryColor]\n"
-               "ダンプリスト:文字=255\n"               // taken
-               "ウォッチ:文字（変化）=-1\n"            // not a colour word
-               "逆アセンブル:ジャンプ命令=16777216\n"  // above 0x00FFFFFF
-               "リザルト:背景=blue\n"                  // not a number
-               "リザルト:文字=16777215\n";             // the largest colour
-    }
-    Profile profile(path);
-    ASSERT_EQ(profile.load().status, Profile::LoadStatus::Loaded);
+    test::ProfileFile file;
+    file.Write(
+        "[MemoryColor]\n"
+        "ダンプリスト:文字=255\n"               // taken
+        "ウォッチ:文字（変化）=-1\n"            // not a colour word
+        "逆アセンブル:ジャンプ命令=16777216\n"  // above 0x00FFFFFF
+        "リザルト:背景=blue\n"                  // not a number
+        "リザルト:文字=16777215\n");            // the largest colour
     ColorTable table;
     table.SetColor(2, 2, 0x111111);  // missing from the file: back to built in
-    table.Load(profile);
+    table.Load(file.profile);
     EXPECT_EQ(table.Color(ColorGroupId::Dump, 1), 0x0000FFu);
     EXPECT_EQ(table.Color(ColorGroupId::Watch, 2), 0x0000FFu);
     EXPECT_EQ(table.Color(ColorGroupId::Disassembly, 5), 0xC00000u);

@@ -78,11 +78,11 @@ TEST_F(ColorsDlgTest, OpensOnTheFirstGroupAndItem) {
     EXPECT_EQ(Combo(IDC_COLOR_ITEM)->currentIndex(), 0);
     EXPECT_EQ(Button(IDC_CHOOSE_COLOR)->text(), QStringLiteral("&Choose Color"));
     EXPECT_EQ(Preview()->title(), QStringLiteral("Preview"));
-    EXPECT_EQ(Button(IDC_COLORS_OK)->text(), QStringLiteral("OK"));
-    EXPECT_TRUE(Button(IDC_COLORS_OK)->isEnabled());
-    EXPECT_EQ(Button(IDC_COLORS_CANCEL)->text(), QStringLiteral("Cancel"));
-    EXPECT_TRUE(Button(IDC_COLORS_CANCEL)->isVisible());
-    EXPECT_FALSE(Button(IDC_COLORS_CANCEL)->isEnabled());
+    EXPECT_EQ(Button(IDOK)->text(), QStringLiteral("OK"));
+    EXPECT_TRUE(Button(IDOK)->isEnabled());
+    EXPECT_EQ(Button(IDCANCEL)->text(), QStringLiteral("Cancel"));
+    EXPECT_TRUE(Button(IDCANCEL)->isVisible());
+    EXPECT_FALSE(Button(IDCANCEL)->isEnabled());
 }
 
 TEST_F(ColorsDlgTest, ChooseColorChangesTheSelectedItemInPlace) {

@@ -1,37 +1,18 @@
 // The memory editor's "Memory" and "Disasm" sections and the typed window width.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "disasm/disasm_line.h"
 #include "display/disasm_flags.h"
 #include "display/memory_settings.h"
 #include "display/width_entry.h"
-#include "support/temp_dir.h"
+#include "support/profile_file.h"
 
 namespace tavik {
 namespace {
 
-// A profile read from a file written as text, as a user's hand-edited one is.
-struct ProfileFile {
-    test::TempDir dir;
-    std::string path = dir.File("Tavik.ini");
-    Profile profile{path};
-
-    void Write(const std::string& text) {
-        std::ofstream(path, std::ios::binary) << text;
-        ASSERT_EQ(profile.load().status, Profile::LoadStatus::Loaded);
-    }
-    std::string Saved() {
-        EXPECT_TRUE(profile.save());
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-};
+using test::ProfileFile;
 
 TEST(MemorySettingsTest, DefaultsWithoutAProfile) {
     ProfileFile file;

@@ -30,6 +30,16 @@ class RecordingPort final : public PortIo {
     PortIo& inner_;
 };
 
+// The program runs from no folder at all.
+class NoDirectory final : public CurrentDirectory {
+    std::string get() override { return {}; }
+    bool set(const std::string&) override { return false; }
+};
+
+QAbstractButton* Button(CSettingsDlg& dialog, int id) {
+    return dialog.findChild<QAbstractButton*>(IdName(id));
+}
+
 struct SettingsDialog : ::testing::Test {
     // Ten milliseconds pass at every look at the clock, so the empty ports
     // time out after a few hundred reads.
@@ -38,15 +48,8 @@ struct SettingsDialog : ::testing::Test {
     RecordingPort port{console};
     test::FakeShell shell;
     Profile profile{"/nonexistent/never-written.ini"};
-    class NoDirectory final : public CurrentDirectory {
-        std::string get() override { return {}; }
-        bool set(const std::string&) override { return false; }
-    } directory;
+    NoDirectory directory;
     AppContext context{profile, shell, clock, directory, port};
-
-    QAbstractButton* Button(CSettingsDlg& dialog, int id) {
-        return dialog.findChild<QAbstractButton*>(IdName(id));
-    }
 };
 
 TEST_F(SettingsDialog, ShowsTheCurrentChoice) {
@@ -172,10 +175,7 @@ struct SettingsDialogOnATarget : ::testing::Test {
                       }};
     test::FakeShell shell;
     Profile profile{"/nonexistent/never-written.ini"};
-    class NoDirectory final : public CurrentDirectory {
-        std::string get() override { return {}; }
-        bool set(const std::string&) override { return false; }
-    } directory;
+    NoDirectory directory;
     AppContext context{profile, shell, clock, directory, target.port()};
 
     SettingsDialogOnATarget() {
@@ -189,9 +189,6 @@ struct SettingsDialogOnATarget : ::testing::Test {
         std::string error;
         target.Select(kind, context.link.portBase, error);
         context.link.SetPortIo(target.port());
-    }
-    QAbstractButton* Button(CSettingsDlg& dialog, int id) {
-        return dialog.findChild<QAbstractButton*>(IdName(id));
     }
 };
 

@@ -4,9 +4,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QTest>
 
+#include "gui/controls.h"
 #include "gui_common/widget_ids.h"
 #include "memedit/gui/jump_to_address_dlg.h"
 #include "memedit/gui/memedit_dialog_ids.h"
@@ -18,16 +18,10 @@ namespace tavik::gui {
 namespace {
 
 using namespace memedit_ids;
-
-template <typename W>
-W* Control(QDialog& dialog, int id) {
-    auto* widget = dialog.findChild<W*>(IdName(id));
-    EXPECT_NE(widget, nullptr) << id;
-    return widget;
-}
+using test::Control;
 
 void PressOk(QDialog& dialog) {
-    QTest::mouseClick(Control<QPushButton>(dialog, IDOK_BUTTON), Qt::LeftButton);
+    test::Click(dialog, IDOK);
 }
 
 struct DialogTest : ::testing::Test {
@@ -92,7 +86,7 @@ TEST_F(MemoryLocationTest, RefusesInvalidAndEmptyTextAndStaysOpen) {
 TEST_F(MemoryLocationTest, CancelKeepsTheValue) {
     dialog.show();
     Edit()->setText(QStringLiteral("1234"));
-    QTest::mouseClick(Control<QPushButton>(dialog, IDCANCEL_BUTTON), Qt::LeftButton);
+    test::Click(dialog, IDCANCEL);
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_EQ(dialog.value(), 0x80012340u);
 }

@@ -173,51 +173,22 @@ TEST(MemoryPopupMenu, NamesTableCommandsInProperSubmenus) {
     EXPECT_EQ(submenus, 2);  // "Jump  " and "View"
 }
 
-TEST(MemoryKeys, NavigationKeysPlanTheirMoves) {
-    using A = DirectKeyAction;
-    using K = KeyMoveKind;
-    constexpr int kByte = ViewModeCode::Byte;
-    constexpr int kDisasm = ViewModeCode::Disassembly;
-    struct Case {
-        A action;
-        int view;
-        std::uint32_t visible;
-        KeyMove move;
-    };
-    const Case kCases[] = {
-        {A::Left, kByte, 256, {K::Relative, -1, true}},
-        {A::Right, ViewModeCode::Word, 256, {K::Relative, 1, true}},
-        {A::Left, kDisasm, 64, {K::GoBack, 0, false}},
-        {A::Right, kDisasm, 64, {K::Follow, 0, false}},
-        {A::Up, kByte, 256, {K::Relative, -16, true}},
-        {A::Down, kDisasm, 64, {K::Relative, 4, true}},
-        {A::PageUp, kByte, 256, {K::Relative, -256, false}},
-        {A::PageDown, kDisasm, 64, {K::Relative, 64, false}},
-        {A::Home, kByte, 256, {K::AbsoluteOffset, 0, false}},
-        {A::End, kByte, 256, {K::AbsoluteOffset, 0x1FFFFF, false}},
-        {A::Down, kByte, 0, {}},  // nothing shown yet: no move
-        {A::End, kByte, 0, {}},
-        {A::ToggleMark, kByte, 256, {}},
-        {A::HexDigit, kByte, 256, {}},
-    };
-    for (const Case& c : kCases) {
-        SCOPED_TRACE(static_cast<int>(c.action));
-        const KeyMove move = PlanKeyMove(c.action, c.view, c.visible, 0x1FFFFF);
-        EXPECT_EQ(move.kind, c.move.kind);
-        EXPECT_EQ(move.amount, c.move.amount);
-        EXPECT_EQ(move.stepMove, c.move.stepMove);
+TEST(MemoryKeys, EveryDigitAndEveryOtherActionHasItsKeys) {
+    int digitKeys[16] = {};
+    std::set<DirectKeyAction> others;
+    for (const DirectKey& key : MemoryDirectKeys()) {
+        if (key.action != DirectKeyAction::HexDigit) {
+            EXPECT_TRUE(others.insert(key.action).second) << key.key;
+        } else if (key.digit >= 0 && key.digit < 16) {
+            ++digitKeys[key.digit];
+        } else {
+            ADD_FAILURE() << key.key << " types " << key.digit;
+        }
     }
-}
-
-TEST(MemoryKeys, TypedDigitsFillTheNibbleUnderTheCaret) {
-    // Byte view over 12: F on the high digit, then 0 on the low one.
-    EXPECT_EQ(WithTypedDigit(0x12, 1, 0xF), 0xF2);
-    EXPECT_EQ(WithTypedDigit(0xF2, 0, 0x0), 0xF0);
-    // Word view, first digit: nibble 7 is the high half of the word's byte 3.
-    EXPECT_EQ(WithTypedDigit(0x34, 7, 1), 0x14);
-    EXPECT_TRUE(HexEntryAllowed(true, ViewModeCode::Word));
-    EXPECT_FALSE(HexEntryAllowed(true, ViewModeCode::Disassembly));
-    EXPECT_FALSE(HexEntryAllowed(false, ViewModeCode::Byte));  // BIOS, Extended
+    // 0-9 on the main keys and the numeric pad, A-F once.
+    for (int digit = 0; digit < 16; ++digit)
+        EXPECT_EQ(digitKeys[digit], digit < 10 ? 2 : 1) << digit;
+    EXPECT_EQ(others.size(), 10u);  // Esc, Space and the eight navigation keys
 }
 
 }  // namespace

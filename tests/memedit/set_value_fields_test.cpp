@@ -1,6 +1,9 @@
 // The Set Value dialog's two fields: how each reads its text and how the other follows.
 #include <gtest/gtest.h>
 
+#include <span>
+#include <string>
+
 #include "memedit/set_value_fields.h"
 
 namespace tavik {
@@ -8,13 +11,23 @@ namespace {
 
 using S = ValueTextStatus;
 
+struct ParseCase {
+    const char* text;
+    S status;
+    std::uint32_t value;
+};
+
+void ExpectParses(ParsedValueText (*parse)(const std::string&), std::span<const ParseCase> cases) {
+    for (const ParseCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        const ParsedValueText parsed = parse(c.text);
+        EXPECT_EQ(parsed.status, c.status);
+        EXPECT_EQ(parsed.value, c.value);
+    }
+}
+
 TEST(SetValueParsers, HexField) {
-    struct Case {
-        const char* text;
-        S status;
-        std::uint32_t value;
-    };
-    const Case kCases[] = {
+    const ParseCase kCases[] = {
         {"", S::Empty, 0},
         {"1F", S::Valid, 0x1F},
         {"ffffffff", S::Valid, 0xFFFFFFFF},
@@ -25,21 +38,11 @@ TEST(SetValueParsers, HexField) {
         {"0000000000000000000000000000001", S::Valid, 1},     // 31 characters
         {"00000000000000000000000000000001", S::Invalid, 0},  // 32
     };
-    for (const Case& c : kCases) {
-        SCOPED_TRACE(c.text);
-        const ParsedValueText parsed = ParseValueHex(c.text);
-        EXPECT_EQ(parsed.status, c.status);
-        EXPECT_EQ(parsed.value, c.value);
-    }
+    ExpectParses(ParseValueHex, kCases);
 }
 
 TEST(SetValueParsers, DecimalFieldRefusesWhatDoesNotFit32Bits) {
-    struct Case {
-        const char* text;
-        S status;
-        std::uint32_t value;
-    };
-    const Case kCases[] = {
+    const ParseCase kCases[] = {
         {"", S::Empty, 0},
         {"-1", S::Valid, 0xFFFFFFFF},
         {"+5", S::Valid, 5},
@@ -56,12 +59,7 @@ TEST(SetValueParsers, DecimalFieldRefusesWhatDoesNotFit32Bits) {
         {"0000000000000000000000000000007", S::Valid, 7},     // 31 characters
         {"00000000000000000000000000000007", S::Invalid, 0},  // 32
     };
-    for (const Case& c : kCases) {
-        SCOPED_TRACE(c.text);
-        const ParsedValueText parsed = ParseValueDecimal(c.text);
-        EXPECT_EQ(parsed.status, c.status);
-        EXPECT_EQ(parsed.value, c.value);
-    }
+    ExpectParses(ParseValueDecimal, kCases);
 }
 
 void ExpectFields(const SetValueFields& fields, std::int32_t value, const char* hex,

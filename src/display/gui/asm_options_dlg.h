@@ -2,11 +2,9 @@
 
 #include <array>
 
-#include <QDialog>
-
 #include "disasm/disassembler.h"
 #include "display/disasm_flags.h"
-#include "platform/shell.h"
+#include "gui_common/template_dialog.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -17,7 +15,7 @@ namespace tavik::gui {
 // the Disassembly mode. OK checks the width (16..200; a refused width keeps the
 // dialog open) and copies the flags to the disassembler; the caller resizes
 // its window when WidthChanged().
-class CAsmOptionsDlg final : public QDialog {
+class CAsmOptionsDlg final : public TemplateDialog {
     Q_OBJECT
   public:
     CAsmOptionsDlg(Shell& shell, CDisassembler& disassembler, int disaWidth,
@@ -27,10 +25,10 @@ class CAsmOptionsDlg final : public QDialog {
     int DisaWidth() const { return width_; }
     bool WidthChanged() const { return widthChanged_; }
 
-    void accept() override;
+  protected:
+    bool Validate() override;
 
   private:
-    Shell& shell_;
     CDisassembler& disassembler_;
     std::array<QCheckBox*, kDisasmOptionCount> options_{};
     QCheckBox* comment_;

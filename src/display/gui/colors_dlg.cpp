@@ -7,7 +7,6 @@
 
 #include "display/gui/color_convert.h"
 #include "display/gui/color_preview.h"
-#include "display/gui/dialog_layout.h"
 #include "display/gui/display_ids.h"
 
 namespace tavik::gui {
@@ -21,20 +20,15 @@ ColorChooser SystemColorChooser() {
 }
 
 CColorsDlg::CColorsDlg(ColorTable& table, ColorChooser chooser, QWidget* parent)
-    : QDialog(parent), table_(table), chooser_(std::move(chooser)) {
-    setWindowTitle(QStringLiteral("Colors"));
-    setFixedSize(DluRect(0, 0, 186, 112).size());
-    groups_ = PlaceControl(new QComboBox(this), IDC_COLOR_GROUP, 7, 7, 112, 14);
-    items_ = PlaceControl(new QComboBox(this), IDC_COLOR_ITEM, 7, 25, 112, 14);
-    auto* choose = PlaceControl(new QPushButton(QStringLiteral("&Choose Color"), this),
-                                IDC_CHOOSE_COLOR, 126, 7, 53, 14);
-    preview_ = PlaceControl(new ColorPreview(this), IDC_COLOR_PREVIEW, 7, 44, 172, 42);
-    auto* ok =
-        PlaceControl(new QPushButton(QStringLiteral("OK"), this), IDC_COLORS_OK, 38, 92, 50, 14);
-    auto* cancel = PlaceControl(new QPushButton(QStringLiteral("Cancel"), this), IDC_COLORS_CANCEL,
-                                98, 92, 50, 14);
-    cancel->setEnabled(false);
-    ok->setDefault(true);
+    : TemplateDialog(parent, QStringLiteral("Colors"), 186, 112),
+      table_(table),
+      chooser_(std::move(chooser)) {
+    groups_ = Place(new QComboBox(this), IDC_COLOR_GROUP, 7, 7, 112, 14);
+    items_ = Place(new QComboBox(this), IDC_COLOR_ITEM, 7, 25, 112, 14);
+    auto* choose = Place(new QPushButton(QStringLiteral("&Choose Color"), this), IDC_CHOOSE_COLOR,
+                         126, 7, 53, 14);
+    preview_ = Place(new ColorPreview(this), IDC_COLOR_PREVIEW, 7, 44, 172, 42);
+    PlaceOkCancel(38, 92, 98, 92).cancel->setEnabled(false);
 
     for (const auto& group : table_.Groups()) groups_->addItem(QString::fromStdString(group.name));
     groups_->setCurrentIndex(0);
@@ -45,7 +39,6 @@ CColorsDlg::CColorsDlg(ColorTable& table, ColorChooser chooser, QWidget* parent)
     connect(groups_, &QComboBox::currentIndexChanged, this, &CColorsDlg::OnGroupChosen);
     connect(items_, &QComboBox::currentIndexChanged, this, &CColorsDlg::OnItemChosen);
     connect(choose, &QPushButton::clicked, this, &CColorsDlg::OnChooseColor);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 void CColorsDlg::reject() {

@@ -3,9 +3,8 @@
 #include <functional>
 #include <optional>
 
-#include <QDialog>
-
 #include "display/color_table.h"
+#include "gui_common/template_dialog.h"
 
 class QComboBox;
 
@@ -22,7 +21,7 @@ ColorChooser SystemColorChooser();
 // at once. There is nothing to undo, so the Cancel button stays disabled and
 // any way of closing (Escape, the close box) ends the dialog as OK: the caller
 // repaints its views after exec() whatever it returns.
-class CColorsDlg final : public QDialog {
+class CColorsDlg final : public TemplateDialog {
     Q_OBJECT
   public:
     CColorsDlg(ColorTable& table, ColorChooser chooser = SystemColorChooser(),

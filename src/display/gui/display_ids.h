@@ -4,8 +4,6 @@ namespace tavik::gui {
 
 // Control IDs of the Colors dialog (template 155).
 enum ColorsDlgId : int {
-    IDC_COLORS_OK = 1,
-    IDC_COLORS_CANCEL = 2,
     IDC_COLOR_GROUP = 1000,
     IDC_COLOR_ITEM = 1001,
     IDC_CHOOSE_COLOR = 1002,
@@ -15,8 +13,6 @@ enum ColorsDlgId : int {
 // Control IDs of the Asm Display Options dialog (template 156). The six
 // option boxes follow each other in the order of DisasmOption.
 enum AsmOptionsDlgId : int {
-    IDC_ASM_OK = 1,
-    IDC_ASM_CANCEL = 2,
     IDC_ASM_OPTION0 = 1010,
     IDC_ASM_COMMENT = 1016,
     IDC_ASM_WIDTH = 1017,

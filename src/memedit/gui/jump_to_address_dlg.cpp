@@ -13,7 +13,7 @@ using namespace memedit_ids;
 
 CJumpToAddressDlg::CJumpToAddressDlg(Shell& shell, JumpListMode mode, const JumpSources& sources,
                                      QWidget* parent)
-    : MemeditDialog(shell, parent, QString::fromUtf8(JumpCaption(mode)), 186, 48),
+    : TemplateDialog(shell, parent, QString::fromUtf8(JumpCaption(mode)), 186, 48),
       mode_(mode),
       sources_(sources) {
     combo_ = Place(new QComboBox(this), IDC_JUMP_ADDRESS, 7, 7, 172, 12);

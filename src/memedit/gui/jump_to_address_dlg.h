@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "memedit/gui/memedit_dialog.h"
+#include "gui_common/template_dialog.h"
 #include "memedit/jump_dialog_model.h"
 
 class QComboBox;
@@ -11,7 +11,7 @@ namespace tavik::gui {
 
 // Jump To Address: an address typed or chosen from the list of the mode
 // (labels, comments, marks, edited words or the jump history).
-class CJumpToAddressDlg final : public MemeditDialog {
+class CJumpToAddressDlg final : public TemplateDialog {
     Q_OBJECT
   public:
     CJumpToAddressDlg(Shell& shell, JumpListMode mode, const JumpSources& sources,

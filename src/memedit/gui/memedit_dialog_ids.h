@@ -3,8 +3,6 @@
 // Control IDs of the memory editor's small dialogs (object names via IdName).
 namespace tavik::gui::memedit_ids {
 
-inline constexpr int IDOK_BUTTON = 1;
-inline constexpr int IDCANCEL_BUTTON = 2;
 inline constexpr int IDC_LOCATION_EDIT = 1000;  // Memory Location
 inline constexpr int IDC_VALUE_HEX = 1018;      // Set Value, "Hex."
 inline constexpr int IDC_VALUE_DEC = 1021;      // Set Value, "Dec."

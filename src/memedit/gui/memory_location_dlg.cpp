@@ -11,7 +11,7 @@ namespace tavik::gui {
 using namespace memedit_ids;
 
 CMemoryLocationDlg::CMemoryLocationDlg(Shell& shell, PsxAddress value, QWidget* parent)
-    : MemeditDialog(shell, parent, QStringLiteral("Memory Location"), 130, 48), value_(value) {
+    : TemplateDialog(shell, parent, QStringLiteral("Memory Location"), 130, 48), value_(value) {
     edit_ = Place(new QLineEdit(this), IDC_LOCATION_EDIT, 7, 7, 116, 12);
     edit_->setMaxLength(static_cast<int>(kMaxNumberText));
     edit_->setText(QString::fromStdString(AddressFieldText(value)));

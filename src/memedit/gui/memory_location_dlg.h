@@ -1,6 +1,6 @@
 #pragma once
 
-#include "memedit/gui/memedit_dialog.h"
+#include "gui_common/template_dialog.h"
 #include "protocol/memory_regions.h"
 
 class QLineEdit;
@@ -8,7 +8,7 @@ class QLineEdit;
 namespace tavik::gui {
 
 // Memory Location: one hexadecimal address, typed over the current one.
-class CMemoryLocationDlg final : public MemeditDialog {
+class CMemoryLocationDlg final : public TemplateDialog {
     Q_OBJECT
   public:
     CMemoryLocationDlg(Shell& shell, PsxAddress value, QWidget* parent = nullptr);

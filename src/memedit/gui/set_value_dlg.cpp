@@ -13,7 +13,7 @@ namespace tavik::gui {
 using namespace memedit_ids;
 
 CSetValueDlg::CSetValueDlg(Shell& shell, std::int32_t value, QWidget* parent)
-    : MemeditDialog(shell, parent, QStringLiteral("Set Value"), 164, 44), fields_(value) {
+    : TemplateDialog(shell, parent, QStringLiteral("Set Value"), 164, 44), fields_(value) {
     Place(new QLabel(QStringLiteral("Hex."), this), 0, 7, 9, 20, 8);
     hex_ = Place(new QLineEdit(this), IDC_VALUE_HEX, 28, 7, 70, 12);
     Place(new QLabel(QStringLiteral("Dec."), this), 0, 7, 25, 20, 8);

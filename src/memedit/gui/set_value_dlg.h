@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "memedit/gui/memedit_dialog.h"
+#include "gui_common/template_dialog.h"
 #include "memedit/set_value_fields.h"
 
 class QLineEdit;
@@ -11,7 +11,7 @@ namespace tavik::gui {
 
 // Set Value: one value in a hexadecimal and a decimal field that follow
 // each other as the user types.
-class CSetValueDlg final : public MemeditDialog {
+class CSetValueDlg final : public TemplateDialog {
     Q_OBJECT
   public:
     CSetValueDlg(Shell& shell, std::int32_t value, QWidget* parent = nullptr);

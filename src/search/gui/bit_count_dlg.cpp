@@ -9,7 +9,7 @@
 namespace tavik::gui {
 
 CBitCountDlg::CBitCountDlg(Shell& shell, std::uint32_t bitCount, QWidget* parent)
-    : SearchDialogBase(shell, parent, QString::fromUtf8(kBitCountCaption), 117, 101),
+    : TemplateDialog(shell, parent, QString::fromUtf8(kBitCountCaption), 117, 101),
       bitCount_(bitCount) {
     Place(new QLabel(QStringLiteral("Bits"), this), 0, 7, 9, 20, 8);
     edit_ = Place(new QLineEdit(this), IDC_BIT_COUNT, 30, 7, 30, 12);

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "search/gui/search_dialog_base.h"
+#include "gui_common/template_dialog.h"
 
 class QLineEdit;
 
@@ -14,7 +14,7 @@ inline constexpr const char* kEnterAnInteger = "Please enter an integer.";
 inline constexpr const char* kEnterBitCount = "Please enter an integer between 0 and 32.";
 
 // The number of bits for Bits Off and Bits On, 0 to 32.
-class CBitCountDlg final : public SearchDialogBase {
+class CBitCountDlg final : public TemplateDialog {
     Q_OBJECT
   public:
     CBitCountDlg(Shell& shell, std::uint32_t bitCount, QWidget* parent = nullptr);

@@ -46,7 +46,5 @@ enum SearchDialogId : int {
     IDC_UPPER_LIMIT = 1106,
 };
 
-inline constexpr int IDOK_BUTTON = 1;
-inline constexpr int IDCANCEL_BUTTON = 2;
 
 }  // namespace tavik::gui

@@ -11,7 +11,7 @@ namespace tavik::gui {
 
 CRestrictSearchDlg::CRestrictSearchDlg(Shell& shell, const char* caption, const BoundsInput& input,
                                        QWidget* parent)
-    : SearchDialogBase(shell, parent, QString::fromUtf8(caption), 172, 81), input_(input) {
+    : TemplateDialog(shell, parent, QString::fromUtf8(caption), 172, 81), input_(input) {
     minEdit_ = Place(new QLineEdit(this), IDC_MIN, 7, 7, 70, 12);
     Place(new QLabel(QStringLiteral("Min"), this), 0, 81, 9, 16, 8);
     maxEdit_ = Place(new QLineEdit(this), IDC_MAX, 7, 24, 70, 12);

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "search/gui/search_dialog_base.h"
+#include "gui_common/template_dialog.h"
 #include "search/number_parsing.h"
 
 class QCheckBox;
@@ -22,7 +22,7 @@ inline constexpr const char* kRestrictCaption = "Restrict";
 inline constexpr const char* kChangeAmountCaption = "変化量指定";
 
 // Min and Max of a Restrict Search or of a change amount.
-class CRestrictSearchDlg final : public SearchDialogBase {
+class CRestrictSearchDlg final : public TemplateDialog {
     Q_OBJECT
   public:
     CRestrictSearchDlg(Shell& shell, const char* caption, const BoundsInput& input,

@@ -10,9 +10,9 @@ namespace tavik::gui {
 
 CSearchHistoryDlg::CSearchHistoryDlg(Shell& shell, std::span<const HistoryRecord> history,
                                      bool selectMode, QWidget* parent)
-    : SearchDialogBase(shell, parent,
-                       QString::fromUtf8(selectMode ? kSelectSnapshotCaption : kHistoryCaption),
-                       166, 129),
+    : TemplateDialog(shell, parent,
+                     QString::fromUtf8(selectMode ? kSelectSnapshotCaption : kHistoryCaption), 166,
+                     129),
       selectMode_(selectMode) {
     list_ = Place(new QListWidget(this), IDC_HISTORY_LIST, 7, 7, 152, 96);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -2,7 +2,7 @@
 
 #include <span>
 
-#include "search/gui/search_dialog_base.h"
+#include "gui_common/template_dialog.h"
 #include "search/search_types.h"
 
 class QListWidget;
@@ -13,7 +13,7 @@ inline constexpr const char* kHistoryCaption = "History";
 inline constexpr const char* kSelectSnapshotCaption = "n回前と同じﾃﾞｰﾀのｱﾄﾞﾚｽを探す";
 
 // The search history, to look at or to choose the snapshot of "n searches ago".
-class CSearchHistoryDlg final : public SearchDialogBase {
+class CSearchHistoryDlg final : public TemplateDialog {
     Q_OBJECT
   public:
     CSearchHistoryDlg(Shell& shell, std::span<const HistoryRecord> history, bool selectMode,

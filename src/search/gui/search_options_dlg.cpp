@@ -13,7 +13,7 @@
 namespace tavik::gui {
 
 CSearchOptionsDlg::CSearchOptionsDlg(Shell& shell, const SearchParameters& params, QWidget* parent)
-    : SearchDialogBase(shell, parent, QStringLiteral("Search Options"), 142, 109),
+    : TemplateDialog(shell, parent, QStringLiteral("Search Options"), 142, 109),
       start_(params.start),
       end_(params.end),
       widthCode_(params.widthCode) {

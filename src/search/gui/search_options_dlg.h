@@ -1,6 +1,6 @@
 #pragma once
 
-#include "search/gui/search_dialog_base.h"
+#include "gui_common/template_dialog.h"
 #include "search/search_types.h"
 
 class QLineEdit;
@@ -9,7 +9,7 @@ class QRadioButton;
 namespace tavik::gui {
 
 // Search Options: the search range and the cell width.
-class CSearchOptionsDlg final : public SearchDialogBase {
+class CSearchOptionsDlg final : public TemplateDialog {
     Q_OBJECT
   public:
     CSearchOptionsDlg(Shell& shell, const SearchParameters& params, QWidget* parent = nullptr);

@@ -1,0 +1,44 @@
+#pragma once
+
+// A window's controls found by their IDs, and the modal dialogs it opens driven
+// from inside their event loop.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+#include "gui_common/widget_ids.h"
+
+namespace tavik::test {
+
+// The control of `parent` named after `id` (a failure when there is none).
+template <typename W = QWidget>
+W* Control(const QWidget& parent, int id) {
+    auto* widget = parent.findChild<W*>(gui::IdName(id));
+    EXPECT_NE(widget, nullptr) << "no control " << id;
+    return widget;
+}
+
+// A left click on the control named after `id`.
+inline void Click(const QWidget& parent, int id) {
+    QWidget* widget = Control(parent, id);
+    ASSERT_NE(widget, nullptr);
+    QTest::mouseClick(widget, Qt::LeftButton);
+}
+
+// Runs `act` on the modal dialog the next call opens. A dialog `act` leaves
+// open is cancelled, so a failing test never hangs in its event loop.
+inline void WhenModal(std::function<void(QDialog*)> act) {
+    QTimer::singleShot(0, [act] {
+        auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(modal, nullptr);
+        act(modal);
+        if (modal->isVisible()) modal->reject();
+    });
+}
+
+}  // namespace tavik::test
