@@ -16,37 +16,6 @@ std::optional<int> ReadPosition(const Profile& profile, const char* key) {
 
 }  // namespace
 
-int MemorySettings::ModeWidth(WidthMode mode) const {
-    switch (mode) {
-        case WidthMode::Byte:
-            return byteWidth;
-        case WidthMode::HalfWord:
-            return halfWidth;
-        case WidthMode::Word:
-            return wordWidth;
-        case WidthMode::Disassembly:
-            return disaWidth;
-    }
-    return byteWidth;
-}
-
-void MemorySettings::SetModeWidth(WidthMode mode, int characters) {
-    switch (mode) {
-        case WidthMode::Byte:
-            byteWidth = characters;
-            break;
-        case WidthMode::HalfWord:
-            halfWidth = characters;
-            break;
-        case WidthMode::Word:
-            wordWidth = characters;
-            break;
-        case WidthMode::Disassembly:
-            disaWidth = characters;
-            break;
-    }
-}
-
 MemorySettings LoadMemorySettings(const Profile& profile) {
     const MemorySettings defaults;
     MemorySettings s;

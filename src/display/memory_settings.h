@@ -22,9 +22,6 @@ inline constexpr IntRange kDisaWidthRange = kModeWidthRange;  // what the Asm Di
 inline constexpr IntRange kWindowPositionRange{-30000, 30000};
 inline constexpr IntRange kWindowHeightRange{32, 16384};
 
-// Window widths in characters, one per view mode, in the order of the modes.
-enum class WidthMode : int { Byte = 0, HalfWord = 1, Word = 2, Disassembly = 3 };
-
 // The memory editor's sizes and place, section "Memory".
 struct MemorySettings {
     int charWidth = 8;
@@ -37,11 +34,6 @@ struct MemorySettings {
     std::optional<int> windowX;
     std::optional<int> windowY;
     int windowHeight = 18 * 34;  // outer height, "WindowCY"
-
-    int ModeWidth(WidthMode mode) const;
-    void SetModeWidth(WidthMode mode, int characters);
-    // Outer width for a mode: character width times the mode's width.
-    int OuterWidth(WidthMode mode) const { return charWidth * ModeWidth(mode); }
 };
 
 MemorySettings LoadMemorySettings(const Profile& profile);

@@ -26,8 +26,6 @@ TEST(MemorySettingsTest, DefaultsWithoutAProfile) {
     EXPECT_FALSE(s.windowX.has_value());
     EXPECT_FALSE(s.windowY.has_value());
     EXPECT_EQ(s.windowHeight, 18 * 34);
-    EXPECT_EQ(s.OuterWidth(WidthMode::Byte), 640);
-    EXPECT_EQ(s.OuterWidth(WidthMode::Disassembly), 840);
 }
 
 TEST(MemorySettingsTest, SavesTheSectionAndReadsItBack) {
