@@ -44,7 +44,7 @@ void SaveMemorySettings(Profile& profile, const MemorySettings& s, bool normalSt
     if (normalState) {
         if (s.windowX) profile.writeInt(kMemorySection, "WindowX", *s.windowX);
         if (s.windowY) profile.writeInt(kMemorySection, "WindowY", *s.windowY);
-        profile.writeInt(kMemorySection, "WindowCX", s.OuterWidth(WidthMode::Byte));
+        profile.writeInt(kMemorySection, "WindowCX", s.charWidth * s.byteWidth);
         profile.writeInt(kMemorySection, "WindowCY", s.windowHeight);
     }
     profile.writeInt(kMemorySection, "ByteWidth", s.byteWidth);
