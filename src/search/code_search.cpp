@@ -10,9 +10,6 @@ namespace tavik {
 
 namespace {
 
-constexpr std::uint32_t kDumpBlock = 0x10000;
-constexpr std::uint32_t kDumpBlocks = SearchEngine::kImageSize / kDumpBlock;
-
 // Every operation leaves the progress bar at 0, however it ends.
 class ProgressScope {
   public:
@@ -66,9 +63,8 @@ bool CodeSearch::TakeSnapshotFromConsole() {
 bool CodeSearch::LoadMemoryDump() {
     const auto path = shell_.openFileName(MemDialog(false));
     if (!path) return false;
-    switch (LoadDumpIntoImage(engine_, *path)) {
+    switch (LoadDumpIntoImage(engine_, *path, progress)) {
         case FileStatus::Ok:
-            progress(static_cast<int>(kDumpBlocks));
             return true;
         case FileStatus::CannotOpen:
             Message(kDumpFileNotFound);
@@ -162,10 +158,10 @@ bool CodeSearch::WriteMemoryDump() {
         // The whole RAM is read first: a failed read writes no file at all.
         const std::span<std::uint8_t> buffer = engine_.Scratch();
         bool complete = true;
-        for (std::uint32_t k = 0; k < kDumpBlocks && complete; ++k) {
+        for (std::uint32_t k = 0; k < kDumpPieces && complete; ++k) {
             progress(static_cast<int>(k + 1));
-            complete = link_.ReadMemory(kRamBase + k * kDumpBlock, kDumpBlock,
-                                        buffer.data() + k * kDumpBlock);
+            complete = link_.ReadMemory(kRamBase + k * kDumpPieceSize, kDumpPieceSize,
+                                        buffer.data() + k * kDumpPieceSize);
         }
         if (!complete) {
             Message(kCommunicationProblems);

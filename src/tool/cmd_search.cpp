@@ -133,7 +133,7 @@ bool LoadDump(ToolEnv& env, SearchEngine& engine, const std::string& path) {
             break;
         case FileStatus::WrongSize:
             FileError(env.err,
-                      "not a memory dump (it must hold exactly " +
+                      "not a memory dump (it must hold at least " +
                           std::to_string(SearchEngine::kImageSize) + " bytes)",
                       path);
             break;

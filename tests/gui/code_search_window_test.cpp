@@ -233,6 +233,24 @@ TEST_F(CodeSearchWindowTest, OffLineTheButtonsFollowTheSameRules) {
     EXPECT_TRUE(card.reads.empty()) << "off-line, only the status is asked";
 }
 
+// A dump read off-line moves the bar piece by piece, as a snapshot does.
+TEST_F(CodeSearchWindowTest, OffLineTheProgressBarStepsThroughTheDump) {
+    const std::string dump = (directory.dir.path / "ram.mem").string();
+    ASSERT_TRUE(WriteWholeFile(dump, card.ram) == FileStatus::Ok);
+    test::Click(*window(), IDC_OFFLINE);
+    auto* bar = window()->findChild<QProgressBar*>(IdName(IDC_PROGRESS));
+    QSignalSpy moves(bar, &QProgressBar::valueChanged);
+    shell.chooseFile(dump);
+    Click(IDC_START_SEARCH);
+    std::vector<int> seen;
+    for (const QList<QVariant>& move : moves) seen.push_back(move.at(0).toInt());
+    std::vector<int> expected;
+    for (int k = 1; k <= 32; ++k) expected.push_back(k);
+    expected.push_back(0);
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(Label(IDC_RESULTS), QStringLiteral("256"));
+}
+
 TEST_F(CodeSearchWindowTest, WhileTheMemoryEditorHoldsTheConsoleTheGameStaysFrozen) {
     // Whatever the launcher says about the memory editor decides the Resume.
     for (const bool held : {false, true}) {

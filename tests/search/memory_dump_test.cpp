@@ -7,6 +7,7 @@
 
 #include "link/check_in_game.h"
 #include "results/result_file.h"
+#include "search/memory_dump.h"
 #include "search/search_fixture.h"
 #include "search/search_messages.h"
 
@@ -68,7 +69,6 @@ TEST_F(SearchOnFakeCard, BadDumpFilesAreRefusedAndChangeNothing) {
     TempDir dir;
     constexpr std::size_t kSize = SearchEngine::kImageSize;
     WriteBytes(dir.File("short.mem"), std::vector<std::uint8_t>(kSize - 1, 0xAA));
-    WriteBytes(dir.File("long.mem"), std::vector<std::uint8_t>(kSize + 1, 0xAA));
     WriteBytes(dir.File("empty.mem"), {});
     std::filesystem::create_directory(dir.File("folder.mem"));
 
@@ -82,9 +82,9 @@ TEST_F(SearchOnFakeCard, BadDumpFilesAreRefusedAndChangeNothing) {
         const char* file;
         const char* message;
     };
-    for (const Case c : {Case{"missing.mem", kDumpFileNotFound},
-                         Case{"folder.mem", kDumpFileNotFound}, Case{"short.mem", kDumpReadError},
-                         Case{"long.mem", kDumpReadError}, Case{"empty.mem", kDumpReadError}}) {
+    for (const Case c :
+         {Case{"missing.mem", kDumpFileNotFound}, Case{"folder.mem", kDumpFileNotFound},
+          Case{"short.mem", kDumpReadError}, Case{"empty.mem", kDumpReadError}}) {
         SCOPED_TRACE(c.file);
         shell.boxes.clear();
         shell.chooseFile(dir.File(c.file));
@@ -98,6 +98,46 @@ TEST_F(SearchOnFakeCard, BadDumpFilesAreRefusedAndChangeNothing) {
     shell.boxes.clear();
     EXPECT_FALSE(search.ContinueSearch(M::EqualsTo));
     EXPECT_TRUE(shell.boxes.empty());
+}
+
+// Dumps made by other tools may carry a trailer: the first 2 MB are the RAM,
+// read in 64 KB pieces that move the bar as a snapshot from the console does.
+TEST_F(SearchOnFakeCard, ALongerDumpIsAcceptedAndOnlyItsFirst2MbUsed) {
+    TempDir dir;
+    constexpr std::size_t kSize = SearchEngine::kImageSize;
+    FillPattern(card.ram, 7);
+    card.Poke32(0x1FFFF8, 1);
+    SetRange(2, 0x1FFF00, 64);  // the last 256 bytes, as words
+    ASSERT_TRUE(search.StartSearch(M::FirstDump));
+
+    // The same RAM with one word near the end grown, then a trailer that
+    // holds that RAM again from its 4th byte on: read from anywhere but the
+    // start, every word of the range would change.
+    std::vector<std::uint8_t> file = card.ram;
+    file[0x1FFFF8] = 0xEF;
+    file[0x1FFFF9] = 0xCD;
+    file[0x1FFFFA] = 0xAB;
+    file[0x1FFFFB] = 0x89;
+    file.insert(file.end(), card.ram.begin() + 4, card.ram.begin() + 4 + kDumpPieceSize);
+    const std::string path = dir.File("trailer.mem");
+    WriteBytes(path, file);
+    ASSERT_EQ(std::filesystem::file_size(path), kSize + kDumpPieceSize);
+
+    search.offlineOption = true;
+    shell.chooseFile(path);
+    progress.clear();
+    ASSERT_TRUE(search.ContinueSearch(M::GreaterThan));
+    EXPECT_TRUE(shell.boxes.empty());
+    EXPECT_TRUE(std::equal(engine().Image().begin(), engine().Image().end(), file.begin()));
+    ASSERT_EQ(engine().ResultCount(), 1u);
+    EXPECT_EQ(engine().CandidateOffsets(), std::vector<std::uint32_t>{0x1FFFF8});
+    EXPECT_EQ(engine().SnapshotValue(0, 0), 1u);
+    EXPECT_EQ(engine().SnapshotValue(1, 0), 0x89ABCDEFu);
+
+    std::vector<int> expected{0};
+    for (int k = 1; k <= 32; ++k) expected.push_back(k);
+    expected.push_back(0);
+    EXPECT_EQ(progress, expected) << "one step per 64 KB piece, then back to 0";
 }
 
 TEST_F(SearchOnFakeCard, ALinkFailureDuringADumpWritesNoFile) {

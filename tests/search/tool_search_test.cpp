@@ -83,10 +83,22 @@ TEST_F(ToolSearch, DataNotFoundKeepsTheCandidates) {
     EXPECT_EQ(run.out, "Results 256\nData not Found\nResults 256\nResults 1\n80000010 05 05\n");
 }
 
+// A dump with a trailer (other tools write them) counts for its first 2 MB.
+// Read from the file's end instead, 801FFFF0 would drop to 01 and 801FFFFE
+// would rise to 09.
+TEST_F(ToolSearch, ALongerDumpCountsForItsFirst2Mb) {
+    const std::string a = Dump("a.mem", {{0x1FFFFE, 3}});
+    const std::string b =
+        Dump("b.mem", {{0x1FFFFE, 2}, {0x20FFF0, 1}, {0x20FFFE, 9}}, 0x200000 + 0x10000);
+    const ToolRun run =
+        Run({"search", "--width", "1", "--range", "801FFF00-801FFFFF", a, "less", b});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "Results 256\nResults 1\n801FFFFE 03 02\n");
+}
+
 TEST_F(ToolSearch, RefusesBadInput) {
     const std::string good = Dump("good.mem", {});
     const std::string shortDump = Dump("short.mem", {}, 0x1FFFFF);
-    const std::string longDump = Dump("long.mem", {}, 0x200001);
     struct Case {
         const char* name;
         std::vector<std::string> args;
@@ -111,8 +123,14 @@ TEST_F(ToolSearch, RefusesBadInput) {
          "unknown step"},
         {"bit count 33", {"search", "--width", "1", good, "bitson:33", good}, 2, "unknown step"},
         {"step without a dump", {"search", "--width", "1", good, "less"}, 2, "pairs of STEP"},
-        {"short dump", {"search", "--width", "1", shortDump}, 1, "not a memory dump"},
-        {"long dump", {"search", "--width", "1", good, "equal", longDump}, 1, "not a memory dump"},
+        {"short dump",
+         {"search", "--width", "1", shortDump},
+         1,
+         "not a memory dump (it must hold at least 2097152 bytes): "},
+        {"short step dump",
+         {"search", "--width", "1", good, "equal", shortDump},
+         1,
+         "not a memory dump (it must hold at least 2097152 bytes): "},
         {"missing dump",
          {"search", "--width", "1", dir.File("none.mem")},
          1,

@@ -58,7 +58,7 @@ TEST_F(ToolFileErrors, NameTheFileOnOneLine) {
          ""},
         {"search, a short dump",
          {"search", "--width", "1", WriteFile("short.mem", 0x1FFFFF)},
-         "not a memory dump (it must hold exactly 2097152 bytes): " + dir.File("short.mem"),
+         "not a memory dump (it must hold at least 2097152 bytes): " + dir.File("short.mem"),
          ""},
         {"search, a step's dump missing", with(search, {"equal", missing}),
          "cannot open the memory dump: " + missing, "Results 16\n"},
