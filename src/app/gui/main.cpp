@@ -5,6 +5,7 @@
 #include <QApplication>
 
 #include "app/gui/launcher_dlg.h"
+#include "app/gui/program_icon.h"
 #include "app/link_target.h"
 #include "context/app_context.h"
 #include "gui_common/qt_shell.h"
@@ -15,6 +16,8 @@ int main(int argc, char** argv) {
     using namespace tavik;
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tavik"));
+    // Every window of the program (the graph and observe windows too) shows its icon.
+    QApplication::setWindowIcon(gui::ProgramIcon());
 
     gui::QtShell shell;
     SteadyClock clock;
