@@ -165,15 +165,36 @@ void ResultList::SetValue(std::int32_t column, std::uint32_t value) {
 }
 
 void ResultList::SetLocation(std::uint32_t address) {
-    if (!HasRow(cursorRow)) return;
-    std::uint32_t offset = address;
-    if (widthCode_ == 0)
-        offset = address & 0x1FFFFF;
-    else if (widthCode_ == 1)
-        offset = address & ~1u;
-    else
-        offset = address & ~3u;
-    Word(cursorRow, 1) = offset;
+    if (HasRow(cursorRow)) Word(cursorRow, 1) = LocationOffset(address);
+}
+
+std::uint32_t ResultList::LocationOffset(std::uint32_t address) const {
+    if (widthCode_ == 0) return address & 0x1FFFFF;
+    if (widthCode_ == 1) return address & ~1u;
+    return address & ~3u;
+}
+
+void ResultList::SetActiveColumn(std::int32_t row, std::int32_t column) {
+    if (!HasRow(row)) return;
+    const std::uint32_t active = HasCell(row, column) ? static_cast<std::uint32_t>(column) + 1 : 0;
+    Word(row, 0) = (Word(row, 0) & kMarkBit) | active;
+}
+
+std::int32_t ResultList::CountActive() const {
+    std::int32_t count = 0;
+    for (std::int32_t row = 0; row < rowCount_; ++row) count += ActiveColumn(row) >= 0 ? 1 : 0;
+    return count;
+}
+
+void ResultList::DeactivateAll() {
+    for (std::int32_t row = 0; row < rowCount_; ++row) Word(row, 0) &= kMarkBit;
+}
+
+void ResultList::Clear() {
+    words_.clear();
+    words_.shrink_to_fit();
+    rowCount_ = 0;
+    ResetView();
 }
 
 }  // namespace tavik

@@ -25,6 +25,7 @@ class ResultList {
     std::int32_t RowCount() const { return rowCount_; }
     std::int32_t ValuesPerRow() const { return valuesPerRow_; }
     bool Empty() const { return rowCount_ == 0; }
+    bool HasRow(std::int32_t row) const { return row >= 0 && row < rowCount_; }
 
     // Replaces the list. `offsetsAndValues` holds (1 + valuesPerRow) words per
     // row: the offset, then the values. Statuses start at 0; the view resets.
@@ -38,6 +39,14 @@ class ResultList {
         return Word(row, 2 + column);
     }
     bool Marked(std::int32_t row) const { return (Status(row) & kMarkBit) != 0; }
+    // The value column the row's code uses, or -1 while its code is not active
+    // (the status keeps the column + 1 below the mark bit).
+    std::int32_t ActiveColumn(std::int32_t row) const {
+        return static_cast<std::int32_t>(Status(row) & ~kMarkBit) - 1;
+    }
+    bool HasCell(std::int32_t row, std::int32_t column) const {
+        return HasRow(row) && column >= 0 && column < valuesPerRow_;
+    }
 
     // "%08X" of the address, then each value with the width's digits.
     std::string TextLine(std::int32_t row) const;
@@ -56,6 +65,17 @@ class ResultList {
     void SetValue(std::int32_t column, std::uint32_t value);
     // The cursor row's offset, aligned to the width.
     void SetLocation(std::uint32_t address);
+    // The offset SetLocation stores for `address`.
+    std::uint32_t LocationOffset(std::uint32_t address) const;
+
+    // Activates the row's code with the value of `column`, or deactivates it
+    // (-1). The mark stays either way.
+    void SetActiveColumn(std::int32_t row, std::int32_t column);
+    std::int32_t CountActive() const;
+    // Every code off; the marks stay.
+    void DeactivateAll();
+    // No rows; the width code stays, the view resets.
+    void Clear();
 
     // The view's position, reset by every replacement of the list.
     std::int32_t cursorColumn = 0;
@@ -71,7 +91,6 @@ class ResultList {
     std::uint32_t& Word(std::int32_t row, std::int32_t k) {
         return words_[static_cast<std::size_t>(row) * Stride() + static_cast<std::size_t>(k)];
     }
-    bool HasRow(std::int32_t row) const { return row >= 0 && row < rowCount_; }
     void ResetView();
 
     int widthCode_ = 1;

@@ -17,10 +17,12 @@
 #include "link/port_backend_x86.h"
 #include "memview/gui/memory_window.h"
 #include "results/gui/result_window.h"
+#include "results/result_file.h"
 #include "search/gui/code_search_dlg.h"
 #include "support/fake_shell.h"
 #include "support/link_script.h"
 #include "support/scripted_port.h"
+#include "support/temp_dir.h"
 
 namespace tavik::gui {
 namespace {
@@ -261,26 +263,40 @@ TEST_F(Launcher, CodeSearchWindowIsMadeOnceAndAgainAfterItCloses) {
     EXPECT_TRUE(launcher->codeSearch().HasWindow());
 }
 
-TEST_F(Launcher, ResultEditorShowsAndHidesAndSaysItIsNotBuiltYet) {
-    Start();
-    auto notice = [&] {
-        const auto* label = launcher->resultEditor().findChild<QLabel*>("notBuilt");
-        return label != nullptr && label->isVisible() ? label->text() : QString();
+TEST_F(Launcher, ResultEditorShowsTheResultsAndHides) {
+    test::TempDir folder;
+    directory.current = folder.path.string();
+    auto writeResults = [&](std::int32_t rows) {
+        ResultList list;
+        std::vector<std::uint32_t> words;
+        for (std::int32_t k = 0; k < rows; ++k) {
+            words.push_back(0x1000u + 2u * static_cast<std::uint32_t>(k));
+            words.push_back(7);
+        }
+        list.Assign(1, 1, words);
+        ASSERT_EQ(SaveResultFile(folder.File("Tavik.rst"), list), ResultFileError::None);
     };
+    writeResults(2);
+    Start();
+    CResult& editor = launcher->resultEditor();
+    EXPECT_FALSE(editor.isVisible());
     Click(IDC_RESULT_EDITOR);
-    EXPECT_TRUE(launcher->resultEditor().isVisible());
-    EXPECT_EQ(launcher->resultEditor().shown, 1);
-    EXPECT_TRUE(notice().startsWith("The Result/Code editor is not built yet."))
-        << notice().toStdString();
-    EXPECT_EQ(test::CutCaptions(launcher->resultEditor()), std::vector<std::string>());
-    launcher->resultEditor().close();
-    EXPECT_FALSE(launcher->resultEditor().isVisible());
-    EXPECT_EQ(launcher->resultEditor().shown, 0);
+    EXPECT_TRUE(editor.isVisible());
+    EXPECT_EQ(editor.shown, 1);
+    EXPECT_EQ(editor.windowTitle(), QStringLiteral("Result/Code Editor "));
+    EXPECT_EQ(editor.editor().list().RowCount(), 2) << "Tavik.rst of the current directory";
+    EXPECT_EQ(test::CutCaptions(editor), std::vector<std::string>());
+    editor.close();
+    EXPECT_FALSE(editor.isVisible());
+    EXPECT_EQ(editor.shown, 0);
+    EXPECT_EQ(editor.editor().list().RowCount(), 2) << "hidden, not emptied";
+
+    writeResults(5);            // a new search wrote the file
     launcher->OnShowResults();  // what "Show Results" asks for
-    EXPECT_TRUE(launcher->resultEditor().isVisible());
-    EXPECT_EQ(launcher->resultEditor().shown, 1);
-    EXPECT_TRUE(notice().startsWith("The Result/Code editor is not built yet."))
-        << notice().toStdString();
+    EXPECT_TRUE(editor.isVisible());
+    EXPECT_EQ(editor.shown, 1);
+    EXPECT_EQ(editor.editor().list().RowCount(), 5);
+    EXPECT_TRUE(shell.boxes.empty()) << "the unscripted card took no code table, silently";
 }
 
 // The program's arrangement: a target holding the simulated console (at

@@ -47,9 +47,11 @@ CLauncherDlg::CLauncherDlg(AppContext& context, QWidget* parent)
 
 CLauncherDlg::~CLauncherDlg() {
     console_.reset();
-    // Destroying the memory editor releases a console it still holds.
-    memEditor_.reset();
+    // The result editor empties the code table first, while the memory editor
+    // still tells whether the console is held; destroying the memory editor
+    // then releases a console it still holds.
     resultEditor_.reset();
+    memEditor_.reset();
     codeSearch_.reset();
 }
 
@@ -173,7 +175,7 @@ void CLauncherDlg::OnDisplayOptionsChanged() {
 }
 
 bool CLauncherDlg::MemEditorHoldsPsx() const {
-    return memEditor_->holdsPsx != 0;
+    return memEditor_ != nullptr && memEditor_->holdsPsx != 0;
 }
 
 void CLauncherDlg::done(int result) {

@@ -1,30 +1,467 @@
 #include "results/gui/result_window.h"
 
+#include <cstdlib>
+#include <optional>
+
 #include <QCloseEvent>
-#include <QLabel>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScrollBar>
+#include <QShowEvent>
+
+#include "display/gui/display_font.h"
+#include "memedit/gui/memory_location_dlg.h"
+#include "memedit/gui/set_value_dlg.h"
+#include "results/gui/result_canvas.h"
+#include "results/gui/result_graph_window.h"
 
 namespace tavik::gui {
 
+namespace {
+
+// Accelerators and keys do not care whether a key came from the numeric pad.
+int KeyOf(QKeyCombination combination) {
+    return QKeyCombination(combination.keyboardModifiers() & ~Qt::KeypadModifier, combination.key())
+        .toCombined();
+}
+
+int KeyOf(const char* text) {
+    return KeyOf(QKeySequence(QString::fromLatin1(text))[0]);
+}
+
+std::optional<ScrollRequest> RequestOf(int action) {
+    switch (action) {
+        case QAbstractSlider::SliderSingleStepSub:
+            return ScrollRequest::LineUp;
+        case QAbstractSlider::SliderSingleStepAdd:
+            return ScrollRequest::LineDown;
+        case QAbstractSlider::SliderPageStepSub:
+            return ScrollRequest::PageUp;
+        case QAbstractSlider::SliderPageStepAdd:
+            return ScrollRequest::PageDown;
+        case QAbstractSlider::SliderMove:
+            return ScrollRequest::Track;
+        default:
+            return std::nullopt;
+    }
+}
+
+std::optional<GridMove> MoveOf(ResultKeyAction action) {
+    switch (action) {
+        case ResultKeyAction::PageUp:
+            return GridMove::PageUp;
+        case ResultKeyAction::PageDown:
+            return GridMove::PageDown;
+        case ResultKeyAction::End:
+            return GridMove::End;
+        case ResultKeyAction::Home:
+            return GridMove::Home;
+        case ResultKeyAction::Left:
+            return GridMove::Left;
+        case ResultKeyAction::Right:
+            return GridMove::Right;
+        case ResultKeyAction::Up:
+            return GridMove::Up;
+        case ResultKeyAction::Down:
+            return GridMove::Down;
+        default:
+            return std::nullopt;
+    }
+}
+
+FileDialogRequest ResultFileDialog(bool save) {
+    FileDialogRequest request;
+    request.filter = kResultFilter;
+    request.defaultExt = kResultExtension;
+    request.overwritePrompt = save;
+    return request;
+}
+
+}  // namespace
+
 CResult::CResult(AppContext& context, LauncherMessages& launcher)
-    : context_(context), launcher_(launcher) {
-    setWindowTitle(QStringLiteral("Result/Code Editor "));
-    // Until the editor exists the window says so, rather than open empty.
-    auto* notice = new QLabel(QString::fromUtf8(kResultEditorNotBuilt), this);
-    notice->setObjectName(QStringLiteral("notBuilt"));
-    notice->setAlignment(Qt::AlignCenter);
-    notice->setWordWrap(true);
-    notice->setMargin(16);
-    setCentralWidget(notice);
-    resize(480, 320);
+    : context_(context), launcher_(launcher), editor_(context.link, context.shell) {
+    editor_.codes().consoleHeld = [this] { return launcher_.MemEditorHoldsPsx(); };
+    setWindowTitle(QString::fromUtf8(kResultEditorCaption));
+
+    auto* central = new QWidget(this);
+    auto* layout = new QGridLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    canvas_ = new ResultCanvas(context_.colors, editor_, central);
+    verticalBar_ = new QScrollBar(Qt::Vertical, central);
+    horizontalBar_ = new QScrollBar(Qt::Horizontal, central);
+    verticalBar_->setObjectName(QStringLiteral("verticalBar"));
+    horizontalBar_->setObjectName(QStringLiteral("horizontalBar"));
+    for (QScrollBar* bar : {verticalBar_, horizontalBar_}) {
+        bar->setFocusPolicy(Qt::NoFocus);
+        bar->setRange(0, 0);
+    }
+    layout->addWidget(canvas_, 0, 0);
+    layout->addWidget(verticalBar_, 0, 1);
+    layout->addWidget(horizontalBar_, 1, 0);
+    setCentralWidget(central);
+    setFocusProxy(canvas_);
+
+    canvas_->onKey = [this](QKeyEvent* event) { HandleKey(event); };
+    canvas_->onLeftClick = [this](QPoint at) { OnLeftClick(at); };
+    canvas_->onLeftDoubleClick = [this](QPoint at) { OnLeftDoubleClick(at); };
+    canvas_->onRightClick = [this](QPoint at) { ShowPopup(at); };
+    canvas_->onWheel = [this](int lines) {
+        for (int k = 0; k < std::abs(lines); ++k)
+            editor_.grid().Scroll(true,
+                                  lines > 0 ? ScrollRequest::LineDown : ScrollRequest::LineUp);
+        AfterChange();
+    };
+    canvas_->onResized = [this] {
+        editor_.grid().SetClientSize(canvas_->width(), canvas_->height());
+        AfterChange();
+    };
+    canvas_->onPainted = [this] { UpdateGraph(); };
+    connect(verticalBar_, &QScrollBar::actionTriggered, this,
+            [this](int action) { OnScrollAction(true, action); });
+    connect(horizontalBar_, &QScrollBar::actionTriggered, this,
+            [this](int action) { OnScrollAction(false, action); });
+
+    for (const ResultKey& key : ResultKeys()) keys_.emplace(KeyOf(key.key), key.action);
+    BuildMenus();
+    LoadSettings();
+    graph_ = std::make_unique<CResultGraph>(context_.profile, [this] {
+        graph_->hide();
+        graphShown_ = false;
+    });
+}
+
+CResult::~CResult() {
+    // A table we know to be empty needs no link traffic on the way out.
+    if (!editor_.codes().ConsoleTableEmpty()) editor_.codes().DeactivateAll();
+    SaveSettings();
+    graph_->SaveSettings();
+    graph_.reset();
+}
+
+// --- settings ---
+
+void CResult::LoadSettings() {
+    const Profile& profile = context_.profile;
+    outerWidth_ = profile.getInt(kResultSection, "WindowSX", 480);
+    outerHeight_ = profile.getInt(kResultSection, "WindowSY", 320);
+    // Without a stored place the window system puts it.
+    if (profile.contains(kResultSection, "WindowX1") &&
+        profile.contains(kResultSection, "WindowY1"))
+        move(profile.getInt(kResultSection, "WindowX1", 0),
+             profile.getInt(kResultSection, "WindowY1", 0));
+    resize(std::max(outerWidth_, 1), std::max(outerHeight_, 1));
+}
+
+void CResult::SaveSettings() {
+    if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) return;
+    Profile& profile = context_.profile;
+    const QRect frame = frameGeometry();
+    // Never shown, it was never placed: a stored place stays as it was.
+    if (everShown_) {
+        profile.writeInt(kResultSection, "WindowX1", frame.x());
+        profile.writeInt(kResultSection, "WindowY1", frame.y());
+    }
+    profile.writeInt(kResultSection, "WindowSX", everShown_ ? frame.width() : outerWidth_);
+    profile.writeInt(kResultSection, "WindowSY", everShown_ ? frame.height() : outerHeight_);
+}
+
+// --- showing, loading, closing ---
+
+void CResult::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (event->spontaneous()) return;
+    if (!everShown_) {
+        everShown_ = true;
+        // The stored size is the outer one; the frame is known only now.
+        const int extraWidth = frameGeometry().width() - width();
+        const int extraHeight = frameGeometry().height() - height();
+        if (extraWidth > 0 || extraHeight > 0)
+            resize(std::max(outerWidth_ - extraWidth, 1), std::max(outerHeight_ - extraHeight, 1));
+    }
+    ApplyFont();
+    if (editor_.list().Empty())
+        LoadResultFile();
+    else
+        canvas_->setFocus();
 }
 
 void CResult::LoadResultFile() {
-    // Nothing to load into yet: the editor that shows the file is not built.
+    std::string directory = context_.currentDirectory.get();
+    if (!directory.empty() && directory.back() != '/') directory += '/';
+    LoadFrom(directory + kDefaultResultFile, false);
+    activateWindow();
+    canvas_->setFocus();
+}
+
+void CResult::LoadFrom(const std::string& path, bool reportErrors) {
+    const ResultFileError error = editor_.Load(path);
+    AfterChange();
+    if (reportErrors && error != ResultFileError::None)
+        context_.shell.messageBox(ResultFileMessage(error, path), kMessageTitle);
+}
+
+void CResult::RefreshDisplay() {
+    if (!isVisible()) return;
+    ApplyFont();
+    canvas_->update();
+}
+
+void CResult::ApplyFont() {
+    const LogFont& stored = context_.displayFont;
+    const QFont font = stored.lfFaceName.empty() ? DefaultDisplayFont() : FontFromLogFont(stored);
+    canvas_->SetDisplayFont(font);
+    const CharCell cell = MeasureCharCell(font);
+    editor_.grid().SetCharCell(cell.width, cell.height);
+    editor_.grid().SetClientSize(canvas_->width(), canvas_->height());
+    AfterChange();
 }
 
 void CResult::closeEvent(QCloseEvent* event) {
     event->ignore();
     launcher_.OnResultEditClosed();
+}
+
+void CResult::AfterChange() {
+    ResultGrid& grid = editor_.grid();
+    grid.ClampScroll();
+    const ResultList& list = editor_.list();
+    verticalBar_->setRange(0, grid.VerticalRange());
+    verticalBar_->setPageStep(std::max(grid.visibleRows(), 1));
+    verticalBar_->setValue(list.topRow);
+    horizontalBar_->setRange(0, grid.HorizontalRange());
+    horizontalBar_->setPageStep(std::max(grid.visibleColumns(), 1));
+    horizontalBar_->setValue(list.leftColumn);
+    canvas_->update();
+}
+
+// The graph follows the cursor line after every repaint while it shows.
+void CResult::UpdateGraph() {
+    if (!graph_) return;
+    if (graphShown_ && editor_.grid().CursorCellExists())
+        graph_->SetGraphData(editor_.CursorLineValues(), editor_.list().cursorColumn);
+    else
+        graph_->ClearGraphData();
+}
+
+// --- menus and commands ---
+
+void CResult::BuildMenus() {
+    std::map<ResultMenu, QMenu*> menus;
+    auto menuFor = [&](ResultMenu which) {
+        auto found = menus.find(which);
+        if (found != menus.end()) return found->second;
+        const QString title = QString::fromUtf8(ResultMenuTitle(which));
+        const ResultMenu parent = ParentMenu(which);
+        QMenu* menu =
+            parent == which ? menuBar()->addMenu(title) : menus.at(parent)->addMenu(title);
+        connect(menu, &QMenu::aboutToShow, this, [this, menu] { UpdateMenu(menu); });
+        menus[which] = menu;
+        return menu;
+    };
+    for (const ResultCommand& command : ResultCommands()) {
+        for (const char* key : command.keys)
+            if (key != nullptr) accelerators_[KeyOf(key)] = command.id;
+        QAction* action = menuFor(command.menu)->addAction(QString::fromUtf8(command.caption));
+        action->setObjectName(QStringLiteral("cmd%1").arg(command.id));
+        if (command.id == rescmd::ID_VIEW_GRAPHIC) action->setCheckable(true);
+        const int id = command.id;
+        connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
+        actions_[id] = action;
+    }
+}
+
+void CResult::UpdateMenu(QMenu* menu) {
+    const ResultCommandState state = editor_.CommandState(graphShown_);
+    for (QAction* action : menu->actions()) {
+        for (const auto& [id, known] : actions_) {
+            if (known != action) continue;
+            const ResultCommandStatus status = ResultCommandUpdate(id, state);
+            action->setEnabled(status.enabled);
+            if (action->isCheckable()) action->setChecked(status.checked);
+        }
+    }
+}
+
+void CResult::ShowPopup(QPoint at) {
+    if (const auto hit = editor_.grid().HitTest(at.x(), at.y())) editor_.grid().MoveTo(*hit);
+    AfterChange();
+    canvas_->repaint();
+    const ResultCommandState state = editor_.CommandState(graphShown_);
+    QMenu popup(this);
+    popup.setObjectName(QStringLiteral("resultPopup"));
+    for (const ResultPopupEntry& entry : ResultPopupMenu()) {
+        if (entry.id == 0) {
+            popup.addSeparator();
+            continue;
+        }
+        QAction* action = popup.addAction(QString::fromUtf8(entry.caption));
+        action->setObjectName(QStringLiteral("popup%1").arg(entry.id));
+        action->setEnabled(ResultCommandUpdate(entry.id, state).enabled);
+        const int id = entry.id;
+        connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
+    }
+    popup.exec(canvas_->mapToGlobal(at));
+}
+
+const CResult::Binding CResult::kBindings[] = {
+    {rescmd::ID_FILE_LOAD_RESULT, &CResult::OnLoadResultFile},
+    {rescmd::ID_FILE_SAVE_RESULT, &CResult::OnSaveResultFile},
+    {rescmd::ID_FILE_SAVE_TEXT_ALL, &CResult::OnSaveTextAll},
+    {rescmd::ID_FILE_SAVE_TEXT_SCREEN, &CResult::OnSaveTextScreen},
+    {rescmd::ID_FILE_SAVE_TEXT_MARKED, &CResult::OnSaveTextMarked},
+    {rescmd::ID_FILE_EXIT, &CResult::OnExit},
+    {rescmd::ID_EDIT_SET_VALUE, &CResult::OnSetValue},
+    {rescmd::ID_EDIT_MEMORY_LOCATION, &CResult::OnMemoryLocation},
+    {rescmd::ID_EDIT_MEMORY_EDITOR, &CResult::OnMemoryEditor},
+    {rescmd::ID_VIEW_GRAPHIC, &CResult::OnGraphic},
+    {rescmd::ID_MARK_SELECTED, &CResult::OnMarkSelected},
+    {rescmd::ID_MARK_PREVIOUS, &CResult::OnGotoPrevious},
+    {rescmd::ID_MARK_NEXT, &CResult::OnGotoNext},
+    {rescmd::ID_MARK_TWO_VALUED, &CResult::OnMarkTwoValued},
+    {rescmd::ID_MARK_DESELECT_ALL, &CResult::OnDeselectAll},
+    {rescmd::ID_MARK_DELETE_MARKED, &CResult::OnDeleteMarked},
+    {rescmd::ID_MARK_DELETE_NOT_MARKED, &CResult::OnDeleteNotMarked},
+    {rescmd::ID_CODE_TOGGLE, &CResult::OnCodeToggle},
+    {rescmd::ID_CODE_DEACTIVATE_ALL, &CResult::OnDeactivateAll},
+};
+
+bool CResult::RunCommand(int id) {
+    if (!editor_.Enabled(id, graphShown_)) return false;
+    for (const Binding& binding : kBindings) {
+        if (binding.id != id) continue;
+        (this->*binding.handler)();
+        AfterChange();
+        return true;
+    }
+    return false;
+}
+
+// --- keys, mouse, scroll bars ---
+
+void CResult::HandleKey(QKeyEvent* event) {
+    const int key = KeyOf(event->keyCombination());
+    // Accelerators first, as the frame translates them before the window
+    // sees the key; a disabled command swallows its key.
+    const auto accelerator = accelerators_.find(key);
+    if (accelerator != accelerators_.end()) {
+        RunCommand(accelerator->second);
+        return;
+    }
+    const auto found = keys_.find(key);
+    if (found == keys_.end()) {
+        event->ignore();
+        return;
+    }
+    const ResultKeyAction action = found->second;
+    if (editor_.list().Empty() && action != ResultKeyAction::Insert) return;
+    switch (action) {
+        case ResultKeyAction::Close:
+            close();
+            return;
+        case ResultKeyAction::Insert:
+            editor_.InsertAtCursor();
+            break;
+        case ResultKeyAction::Delete:
+            editor_.DeleteCursorRow();
+            break;
+        default:
+            if (const auto move = MoveOf(action); !move || !editor_.grid().Move(*move)) return;
+            break;
+    }
+    AfterChange();
+}
+
+void CResult::OnLeftClick(QPoint at) {
+    const auto hit = editor_.grid().HitTest(at.x(), at.y());
+    if (hit && editor_.grid().MoveTo(*hit)) AfterChange();
+}
+
+void CResult::OnLeftDoubleClick(QPoint at) {
+    const auto hit = editor_.grid().HitTest(at.x(), at.y());
+    if (!hit) return;
+    editor_.grid().MoveTo(*hit);
+    if (hit->column)
+        editor_.ToggleCode();
+    else
+        editor_.ToggleMark();
+    AfterChange();
+}
+
+void CResult::OnScrollAction(bool vertical, int action) {
+    // The bar has moved its thumb already; any other request changes nothing,
+    // and the thumb goes back to where the lines are.
+    QScrollBar* bar = vertical ? verticalBar_ : horizontalBar_;
+    if (const auto request = RequestOf(action))
+        editor_.grid().Scroll(vertical, *request, bar->sliderPosition());
+    AfterChange();
+}
+
+// --- command handlers ---
+
+void CResult::OnLoadResultFile() {
+    if (const auto path = context_.shell.openFileName(ResultFileDialog(false)))
+        LoadFrom(*path, true);
+}
+
+void CResult::OnSaveResultFile() {
+    if (editor_.list().Empty()) return;
+    const auto path = context_.shell.saveFileName(ResultFileDialog(true));
+    if (!path) return;
+    const ResultFileError error = editor_.Save(*path);
+    if (error != ResultFileError::None)
+        context_.shell.messageBox(ResultFileMessage(error, *path), kMessageTitle);
+}
+
+void CResult::SaveText(ResultList::TextRows which) {
+    if (editor_.list().Empty()) return;
+    FileDialogRequest request;
+    request.filter = kTextFilter;
+    request.defaultExt = kTextExtension;
+    request.overwritePrompt = true;
+    const auto path = context_.shell.saveFileName(request);
+    if (!path) return;
+    if (editor_.SaveText(*path, which) != ResultFileError::None)
+        context_.shell.messageBox(kResultWriteError, kMessageTitle);
+}
+
+void CResult::OnExit() {
+    close();
+}
+
+void CResult::OnSetValue() {
+    CSetValueDlg dialog(context_.shell, static_cast<std::int32_t>(editor_.CursorValue()), this);
+    if (dialog.exec() == QDialog::Accepted)
+        editor_.SetCursorValue(static_cast<std::uint32_t>(dialog.value()));
+}
+
+void CResult::OnMemoryLocation() {
+    CMemoryLocationDlg dialog(context_.shell, editor_.CursorAddress(), this);
+    if (dialog.exec() == QDialog::Accepted) editor_.SetCursorLocation(dialog.value());
+}
+
+void CResult::OnMemoryEditor() {
+    launcher_.OnMemEditOpenAt(editor_.CursorAddress(), editor_.list().WidthCode());
+}
+
+void CResult::OnGraphic() {
+    if (graphShown_) {
+        graph_->hide();
+        graphShown_ = false;
+    } else {
+        graph_->show();
+        graphShown_ = true;
+        UpdateGraph();
+    }
+    activateWindow();
+    canvas_->setFocus();
+}
+
+void CResult::OnMarkSelected() {
+    editor_.ToggleMark();
 }
 
 }  // namespace tavik::gui

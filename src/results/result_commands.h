@@ -1,0 +1,112 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+namespace tavik {
+
+// Command IDs of the Result/Code editor's menu (resource 143).
+namespace rescmd {
+inline constexpr int ID_MARK_SELECTED = 32771;
+inline constexpr int ID_MARK_DESELECT_ALL = 32772;
+inline constexpr int ID_MARK_DELETE_MARKED = 32773;
+inline constexpr int ID_MARK_DELETE_NOT_MARKED = 32774;
+inline constexpr int ID_CODE_TOGGLE = 32775;
+inline constexpr int ID_MARK_NEXT = 32778;
+inline constexpr int ID_FILE_EXIT = 32779;
+inline constexpr int ID_FILE_SAVE_RESULT = 32780;
+inline constexpr int ID_MARK_PREVIOUS = 32781;
+inline constexpr int ID_FILE_LOAD_RESULT = 32783;
+inline constexpr int ID_MARK_TWO_VALUED = 32810;
+inline constexpr int ID_CODE_DEACTIVATE_ALL = 32812;
+inline constexpr int ID_EDIT_MEMORY_LOCATION = 32865;
+inline constexpr int ID_EDIT_SET_VALUE = 32866;
+inline constexpr int ID_EDIT_MEMORY_EDITOR = 32867;
+inline constexpr int ID_FILE_SAVE_TEXT_ALL = 32869;
+inline constexpr int ID_FILE_SAVE_TEXT_MARKED = 32870;
+inline constexpr int ID_FILE_SAVE_TEXT_SCREEN = 32871;
+inline constexpr int ID_VIEW_GRAPHIC = 32873;
+}  // namespace rescmd
+
+inline constexpr const char* kResultEditorCaption = "Result/Code Editor ";
+inline constexpr const char* kDeselectAllMarkedLines = "Deselect All Marked ?";
+inline constexpr const char* kReallyEraseMarked = "Really Erase Marked Lines ?";
+inline constexpr const char* kWantEraseNotMarked = "Want Erase Not Marked Lines ?";
+inline constexpr const char* kDeactivateAllCodes = "Deactivate All codes?";
+inline constexpr const char* kResultFilter = "Result files (*.rst)|*.rst|";
+inline constexpr const char* kResultExtension = "rst";
+inline constexpr const char* kTextFilter = "Mem--Asm (*.txt)|*.txt|";
+inline constexpr const char* kTextExtension = "txt";
+
+// The menus; SaveAsText is File's submenu, ByValues Mark's.
+enum class ResultMenu { File, SaveAsText, Edit, View, Mark, ByValues, ActivateCode };
+const char* ResultMenuTitle(ResultMenu menu);
+// The menu a submenu sits in; the menu itself for a top-level one.
+ResultMenu ParentMenu(ResultMenu menu);
+
+// Everything the update rules look at, gathered before a menu opens or an
+// accelerator dispatches.
+struct ResultCommandState {
+    std::int32_t rows = 0;
+    std::int32_t valuesPerRow = 0;
+    std::int32_t markedRows = 0;
+    // A value under the cursor: rows that hold no values have no cells, and
+    // nothing may read or write one there.
+    bool cursorCellExists = false;
+    bool canToggleCode = false;  // CodeActivation::CanToggle
+    std::int32_t activeCount = 0;
+    bool graphShown = false;
+};
+
+struct ResultCommandStatus {
+    bool enabled = true;
+    bool checked = false;
+};
+using ResultCommandRule = ResultCommandStatus (*)(const ResultCommandState&);
+
+// One command: its menu item, accelerators and update rule.
+struct ResultCommand {
+    int id;
+    ResultMenu menu;
+    const char* caption;  // UTF-8, "\t" before the key text
+    // Accelerators as Qt key-sequence text; null when unused.
+    std::array<const char*, 2> keys;
+    ResultCommandRule rule;  // null: always enabled
+};
+
+// Every command, in menu order.
+std::span<const ResultCommand> ResultCommands();
+const ResultCommand* FindResultCommand(int id);
+// Unknown IDs are disabled.
+ResultCommandStatus ResultCommandUpdate(int id, const ResultCommandState& state);
+
+// The right-button menu: a command, or a separator (id 0).
+struct ResultPopupEntry {
+    int id;
+    const char* caption;  // trailing spaces are part of it
+};
+std::span<const ResultPopupEntry> ResultPopupMenu();
+
+// Keys the window handles itself, after the accelerators. With an empty list
+// only Insert does anything.
+enum class ResultKeyAction {
+    Close,
+    PageUp,
+    PageDown,
+    End,
+    Home,
+    Left,
+    Right,
+    Up,
+    Down,
+    Insert,
+    Delete
+};
+struct ResultKey {
+    const char* key;  // Qt key-sequence text
+    ResultKeyAction action;
+};
+std::span<const ResultKey> ResultKeys();
+
+}  // namespace tavik
