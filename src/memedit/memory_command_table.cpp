@@ -94,7 +94,7 @@ constexpr MemoryCommand kCommands[] = {
      kBuilt},
     {ID_EDIT_DESELECT_ALL, MemoryMenu::Edit, "De-Select All", {}, MarksExist, kBuilt},
     {ID_EDIT_CLEAR_ANALYSIS, MemoryMenu::Edit, "解析情報の消去", {}, nullptr, kLater},
-    {ID_EDIT_RUN_PSX, MemoryMenu::Edit, "Run PSX\tF10,Tab", {"F10", "Tab"}, nullptr, kLater},
+    {ID_EDIT_RUN_PSX, MemoryMenu::Edit, "Run PSX\tF10,Tab", {"F10", "Tab"}, nullptr, kBuilt},
     // View
     {ID_VIEW_BYTE,
      MemoryMenu::View,
@@ -247,16 +247,16 @@ constexpr MemoryCommand kCommands[] = {
     {ID_JUMP_BACK, MemoryMenu::None, "", {"Ctrl+Left"}, nullptr, kBuilt},
     {ID_JUMP_FOLLOW, MemoryMenu::None, "", {"Ctrl+Right"}, nullptr, kBuilt},
     // HBP
-    {ID_HBP_SIMPLE, MemoryMenu::Hbp, "単純ﾌﾞﾚｰｸ\tF9", {"F9"}, nullptr, kLater},
-    {ID_HBP_RUN_TILL, MemoryMenu::Hbp, "Run Till HBP\tShift+F9", {"Shift+F9"}, nullptr, kLater},
+    {ID_HBP_SIMPLE, MemoryMenu::Hbp, "単純ﾌﾞﾚｰｸ\tF9", {"F9"}, nullptr, kBuilt},
+    {ID_HBP_RUN_TILL, MemoryMenu::Hbp, "Run Till HBP\tShift+F9", {"Shift+F9"}, nullptr, kBuilt},
     {ID_HBP_CONDITIONAL,
      MemoryMenu::Hbp,
      "条件付きﾌﾞﾚｰｸ",
      {},
      [](const State& s) { return Enabled(s.caetla && s.conditionalBreak); },
-     kLater},
-    {ID_HBP_STEP_INTO, MemoryMenu::Hbp, "Step &Into\tF12", {"F12"}, CanStep, kLater},
-    {ID_HBP_STEP_OVER, MemoryMenu::Hbp, "Step &Over\tF11", {"F11"}, CanStep, kLater},
+     kBuilt},
+    {ID_HBP_STEP_INTO, MemoryMenu::Hbp, "Step &Into\tF12", {"F12"}, CanStep, kBuilt},
+    {ID_HBP_STEP_OVER, MemoryMenu::Hbp, "Step &Over\tF11", {"F11"}, CanStep, kBuilt},
     {ID_HBP_RUN_TO_RETURN,
      MemoryMenu::Hbp,
      "ﾘﾀｰﾝまで実行\tCtrl+F12",
@@ -264,8 +264,8 @@ constexpr MemoryCommand kCommands[] = {
      [](const State& s) {
          return Enabled(s.breakAddressKnown && s.caetla && s.returnStackNotEmpty);
      },
-     kLater},
-    {ID_HBP_SET, MemoryMenu::Hbp, "Set &HBP", {}, nullptr, kLater},
+     kBuilt},
+    {ID_HBP_SET, MemoryMenu::Hbp, "Set &HBP", {}, nullptr, kBuilt},
     // Window
     {ID_WINDOW_OPEN_ALL,
      MemoryMenu::Window,

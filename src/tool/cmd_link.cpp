@@ -5,6 +5,7 @@
 #include <ostream>
 #include <vector>
 
+#include "debug/register_write.h"
 #include "link/link.h"
 #include "protocol/register_order.h"
 #include "tool/tool_commands.h"
@@ -16,15 +17,11 @@ namespace {
 constexpr std::uint32_t kReadBlock = 0x10000;  // the cartridge's usual block size
 
 const ToolCommand& Find(const char* name) {
-    for (const auto& c : Commands())
-        if (std::string(c.name) == name) return c;
-    return Commands().front();
+    return *FindCommand(name);
 }
 
-int LinkFailure(ToolEnv& env) {
-    env.err << "tavik-tool: Communication Problems ! (no answer from the console at port 0x"
-            << std::hex << std::uppercase << env.link->portBase << std::dec << ")\n";
-    return kExitFailed;
+bool Held(const ToolEnv& env) {
+    return env.session != nullptr && env.session->holdsPsx;
 }
 
 std::string Hex(std::uint32_t value, int digits) {
@@ -48,11 +45,61 @@ int RefusedRegion(ToolEnv& env, PsxAddress address, std::uint32_t count, const c
     return kExitFailed;
 }
 
+struct RegisterSetting {
+    int index;
+    std::uint32_t value;
+};
+
+// "--set NAME=HEX" pairs; false after the usage error is printed.
+bool ParseSettings(ToolEnv& env, ToolArgs args, std::vector<RegisterSetting>& settings,
+                   int& status) {
+    const ToolCommand& self = Find("regs");
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] != "--set" || i + 1 >= args.size()) {
+            status = UsageError(env, self, "regs takes only --set NAME=HEX");
+            return false;
+        }
+        const std::string& pair = args[++i];
+        const std::size_t equals = pair.find('=');
+        const std::string name = pair.substr(0, std::min(equals, pair.size()));
+        const auto index = RegisterBlockIndex(name);
+        const auto value =
+            equals == std::string::npos ? std::nullopt : ParseHex(pair.substr(equals + 1));
+        if (!index || !value) {
+            status = UsageError(env, self, "--set needs NAME=HEX with a register name: " + pair);
+            return false;
+        }
+        // zero and at live only on the PC: the cartridge takes neither.
+        if (*index >= kTransferredRegisters) {
+            status = UsageError(env, self, name + " cannot be set on the console");
+            return false;
+        }
+        settings.push_back({*index, *value});
+    }
+    return true;
+}
+
 }  // namespace
+
+int LinkFailure(ToolEnv& env) {
+    env.err << "tavik-tool: Communication Problems ! (no answer from the console at port 0x"
+            << std::hex << std::uppercase << env.link->portBase << std::dec << ")\n";
+    return kExitFailed;
+}
+
+void LetGameRun(ToolEnv& env) {
+    if (!Held(env)) env.link->Resume();
+}
+
+void PrintRegisters(ToolEnv& env) {
+    for (int i = 0; i < kTransferredRegisters; ++i)
+        env.out << kBlockRegisterNames[static_cast<std::size_t>(i)] << ' '
+                << Hex(env.link->regs[static_cast<std::size_t>(i)], 8) << '\n';
+}
 
 int RunStatus(ToolEnv& env, ToolArgs args) {
     if (!args.empty()) return UsageError(env, Find("status"), "status takes no arguments");
-    const std::int64_t status = env.link->QueryStatus(true);
+    const std::int64_t status = env.link->QueryStatus(!Held(env));
     if (status == -1) return LinkFailure(env);
     const bool inGame = status != 0 && status != 1;
     env.out << Hex(static_cast<std::uint32_t>(status), 8) << (inGame ? " in game" : " no game")
@@ -85,7 +132,7 @@ int RunRead(ToolEnv& env, ToolArgs args) {
         if (!env.link->ReadMemory(*address + done, piece, data.data() + done))
             return LinkFailure(env);
     }
-    env.link->Resume();
+    LetGameRun(env);
 
     if (!outPath.empty()) {
         std::ofstream file(outPath, std::ios::binary | std::ios::trunc);
@@ -125,36 +172,44 @@ int RunWrite(ToolEnv& env, ToolArgs args) {
         return RefusedRegion(env, *address, static_cast<std::uint32_t>(bytes.size()), "write");
     if (!env.link->WriteMemory(*address, static_cast<std::uint32_t>(bytes.size()), bytes.data()))
         return LinkFailure(env);
-    env.link->Resume();
+    LetGameRun(env);
     return kExitOk;
 }
 
 int RunRegs(ToolEnv& env, ToolArgs args) {
-    if (!args.empty()) return UsageError(env, Find("regs"), "regs takes no arguments");
+    std::vector<RegisterSetting> settings;
+    int status = kExitOk;
+    if (!ParseSettings(env, args, settings, status)) return status;
     // Asked first, so a silent card is reported as such rather than as the wrong cartridge.
     if (env.link->QueryStatus(false) == -1) return LinkFailure(env);
     env.link->DetectCaetla();
     if (!env.link->isCaetla) {
-        env.link->Resume();  // the signature read froze the game
+        LetGameRun(env);  // the signature read froze the game
         env.err
             << "tavik-tool: the cartridge does not transfer registers (not a Caetla cartridge)\n";
         return kExitFailed;
     }
+    for (const RegisterSetting& setting : settings)
+        if (WriteRegister(*env.link, setting.index, setting.value) != RegisterWrite::Sent)
+            return LinkFailure(env);
     if (!env.link->GetRegisters()) return LinkFailure(env);
-    env.link->Resume();
-    for (int i = 0; i < kTransferredRegisters; ++i)
-        env.out << kBlockRegisterNames[i] << ' ' << Hex(env.link->regs[i], 8) << '\n';
+    LetGameRun(env);
+    PrintRegisters(env);
     return kExitOk;
 }
 
 int RunHalt(ToolEnv& env, ToolArgs args) {
     if (!args.empty()) return UsageError(env, Find("halt"), "halt takes no arguments");
-    return env.link->Halt() ? kExitOk : LinkFailure(env);
+    if (!env.link->Halt()) return LinkFailure(env);
+    if (env.session != nullptr) env.session->holdsPsx = true;
+    return kExitOk;
 }
 
 int RunResume(ToolEnv& env, ToolArgs args) {
     if (!args.empty()) return UsageError(env, Find("resume"), "resume takes no arguments");
-    return env.link->Resume() ? kExitOk : LinkFailure(env);
+    if (!env.link->Resume()) return LinkFailure(env);
+    if (env.session != nullptr) env.session->holdsPsx = false;
+    return kExitOk;
 }
 
 }  // namespace tavik::tool

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <cstdio>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -17,6 +16,7 @@
 #include "memview/memory_view.h"
 #include "memview/row_renderer.h"
 #include "tool/tool_commands.h"
+#include "tool/tool_shell.h"
 
 namespace tavik::tool {
 
@@ -43,53 +43,6 @@ struct ViewRequest {
     std::vector<PsxAddress> marks;
     PsxAddress address = 0;
     int lines = 0;
-};
-
-// The editor's message boxes as the tool's one-line errors. A box the editor
-// would show twice in a row (the same failure met again) is said once.
-class ToolShell final : public Shell {
-  public:
-    ToolShell(std::ostream& err, std::uint16_t portBase) : err_(err), portBase_(portBase) {}
-
-    MessageAnswer messageBox(const std::string& text, const std::string&, MessageButtons,
-                             MessageIcon) override {
-        Say(text);
-        return MessageAnswer::Ok;
-    }
-    void Say(const std::string& text) {
-        failed_ = true;
-        if (text == kCommunicationProblems) linkDead_ = true;
-        if (text == last_) return;
-        last_ = text;
-        err_ << "tavik-tool: " << text;
-        // Worded as every other console command of the tool words a dead link.
-        if (text == kCommunicationProblems) {
-            char port[8];
-            std::snprintf(port, sizeof port, "%X", portBase_);
-            err_ << " (no answer from the console at port 0x" << port << ")";
-        }
-        err_ << "\n";
-    }
-    void beep() override {}
-    void beginWaitCursor() override {}
-    void endWaitCursor() override {}
-    std::optional<std::string> openFileName(const FileDialogRequest&) override {
-        return std::nullopt;
-    }
-    std::optional<std::string> saveFileName(const FileDialogRequest&) override {
-        return std::nullopt;
-    }
-    bool escapeDown() override { return false; }
-
-    bool failed() const { return failed_; }
-    bool linkDead() const { return linkDead_; }
-
-  private:
-    std::ostream& err_;
-    std::uint16_t portBase_;
-    std::string last_;
-    bool failed_ = false;
-    bool linkDead_ = false;
 };
 
 int LineCap(ViewMode mode) {
@@ -193,7 +146,7 @@ int RunView(ToolEnv& env, ToolArgs args) {
     });
 
     // The editor held the console for its reads; the tool lets the game go on.
-    if (!shell.linkDead()) env.link->Resume();
+    if (!shell.linkDead()) LetGameRun(env);
     return shell.failed() ? kExitFailed : kExitOk;
 }
 

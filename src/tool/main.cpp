@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "link/link.h"
+#include "tool/command_words.h"
 #include "tool/tool_commands.h"
 #include "tool/tool_target.h"
 
@@ -16,7 +17,8 @@ using namespace tavik::tool;
 
 constexpr const char* kGlobalUsage =
     "usage: tavik-tool [--target sim|ports] [--port 0x310] [--caetla] [--run MS] [--no-game] "
-    "[--exe FILE] COMMAND [ARGS...]";
+    "[--exe FILE] (COMMAND [ARGS...] | -e \"COMMAND ARGS\"...)\n"
+    "  -e runs its commands in order on one console; the first that fails ends the call";
 
 void PrintUsage(std::ostream& out) {
     out << kGlobalUsage << "\ncommands:\n";
@@ -29,9 +31,10 @@ int Usage(const std::string& why) {
     return kExitUsage;
 }
 
-// Reads the options in front of the command; returns the index of the command.
+// Reads the options in front of the command; returns the index of the command
+// (args.size() when the commands all came with -e).
 std::optional<std::size_t> ParseOptions(const std::vector<std::string>& args, ToolOptions& options,
-                                        std::string& error) {
+                                        std::vector<CommandLine>& commands, std::string& error) {
     std::size_t i = 0;
     auto value = [&](const char* name) -> std::optional<std::string> {
         if (i + 1 >= args.size()) {
@@ -40,9 +43,15 @@ std::optional<std::size_t> ParseOptions(const std::vector<std::string>& args, To
         }
         return args[++i];
     };
-    for (; i < args.size() && args[i].rfind("--", 0) == 0; ++i) {
+    for (; i < args.size() && (args[i].rfind("--", 0) == 0 || args[i] == "-e"); ++i) {
         const std::string& arg = args[i];
-        if (arg == "--target") {
+        if (arg == "-e") {
+            auto v = value("-e");
+            if (!v) return std::nullopt;
+            auto words = SplitCommandWords(*v, error);
+            if (!words) return std::nullopt;
+            commands.push_back(std::move(*words));
+        } else if (arg == "--target") {
             auto v = value("--target");
             if (!v) return std::nullopt;
             if (*v == "sim")
@@ -85,8 +94,12 @@ std::optional<std::size_t> ParseOptions(const std::vector<std::string>& args, To
             return std::nullopt;
         }
     }
-    if (i == args.size()) {
+    if (i == args.size() && commands.empty()) {
         error = "no command";
+        return std::nullopt;
+    }
+    if (i != args.size() && !commands.empty()) {
+        error = "-e and a COMMAND cannot be used together";
         return std::nullopt;
     }
     return i;
@@ -102,20 +115,24 @@ int main(int argc, char** argv) {
         PrintUsage(std::cout);
         return kExitOk;
     }
-    const auto commandIndex = ParseOptions(args, options, error);
+    std::vector<CommandLine> commands;
+    const auto commandIndex = ParseOptions(args, options, commands, error);
     if (!commandIndex || OptionsConflict(options, error)) return Usage(error);
+    if (commands.empty()) commands.emplace_back(args.begin() + *commandIndex, args.end());
 
-    const ToolCommand* command = nullptr;
-    for (const auto& c : Commands())
-        if (args[*commandIndex] == c.name) command = &c;
-    if (command == nullptr) return Usage("unknown command " + args[*commandIndex]);
+    bool needsLink = false;
+    for (const CommandLine& line : commands) {
+        const ToolCommand* command = FindCommand(line.front());
+        if (command == nullptr) return Usage("unknown command " + line.front());
+        needsLink = needsLink || command->needsLink;
+    }
 
     ToolEnv env{std::cout, std::cerr};
-    const ToolArgs commandArgs(args.data() + *commandIndex + 1, args.size() - *commandIndex - 1);
-    if (!command->needsLink) return command->run(env, commandArgs);
+    if (!needsLink) return RunCommands(env, commands);
 
-    // The simulated console's time stands still but for --run: every call with
-    // the same options meets the same console, whatever the host's speed. The
+    // The simulated console's time stands still but for --run and the waits
+    // of break and step, which move it on themselves: every call with the
+    // same options meets the same console, whatever the host's speed. The
     // link keeps the host's clock for its time-outs.
     ManualClock consoleTime;
     SteadyClock clock;
@@ -127,6 +144,12 @@ int main(int argc, char** argv) {
     CLink link(*port, clock);
     link.portBase = options.port;
     link.isCaetla = options.caetla ? 1 : 0;
+    ToolSession session;
+    if (options.target == ToolOptions::Target::Sim) {
+        session.waitClock = &consoleTime;
+        session.pass = [&consoleTime](std::uint32_t ms) { consoleTime.advance(ms); };
+    }
     env.link = &link;
-    return command->run(env, commandArgs);
+    env.session = &session;
+    return RunCommands(env, commands);
 }

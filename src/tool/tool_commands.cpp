@@ -10,9 +10,16 @@ constexpr std::array kCommands{
     ToolCommand{"status", true, RunStatus, "status"},
     ToolCommand{"read", true, RunRead, "read ADDR COUNT [--out FILE]"},
     ToolCommand{"write", true, RunWrite, "write ADDR HEXBYTES..."},
-    ToolCommand{"regs", true, RunRegs, "regs"},
+    ToolCommand{"regs", true, RunRegs,
+                "regs [--set NAME=HEX]...  (Caetla cartridge; --set changes registers first)"},
     ToolCommand{"halt", true, RunHalt, "halt"},
     ToolCommand{"resume", true, RunResume, "resume"},
+    ToolCommand{"break", true, RunBreak,
+                "break --exec|--read|--write ADDR [--mask HEX] [--timeout MS]  (waits for the "
+                "hit, default 5000 ms of console time; prints the address and the registers)"},
+    ToolCommand{"step", true, RunStep,
+                "step into|over|return [--timeout MS]  (after a break; prints pc and the "
+                "registers)"},
     ToolCommand{"view", true, RunView,
                 "view [--mode byte|half|word|disasm] [--upper] [--mark ADDR]... ADDR LINES  (the "
                 "memory editor's screen; LINES decimal, at most 64, 256 with --mode disasm; exit "
@@ -31,6 +38,12 @@ constexpr std::array kCommands{
 
 std::span<const ToolCommand> Commands() {
     return kCommands;
+}
+
+const ToolCommand* FindCommand(const std::string& name) {
+    for (const auto& command : kCommands)
+        if (name == command.name) return &command;
+    return nullptr;
 }
 
 int UsageError(ToolEnv& env, const ToolCommand& command, const std::string& why) {

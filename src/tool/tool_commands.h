@@ -1,16 +1,19 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <span>
 #include <string>
 
+#include "debug/return_stack.h"
 #include "tool/cli_hex.h"
 #include "tool/file_error.h"
 
 namespace tavik {
 class CLink;
-}
+class Clock;
+}  // namespace tavik
 
 namespace tavik::tool {
 
@@ -19,12 +22,30 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailed = 1;  // refused region, link failure, bad file, ...
 inline constexpr int kExitUsage = 2;
 
+// What lasts from one command of a call to the next ("-e" runs several on
+// one console).
+struct ToolSession {
+    // Set by break, step and halt: the console stays frozen (at the hit)
+    // after every command until resume; otherwise each command but halt
+    // leaves the game running.
+    bool holdsPsx = false;
+    // Step Into's return addresses, for "step return".
+    ReturnStack returns;
+    // How a wait for a breakpoint lets time pass: the clock it measures its
+    // limit on and the call that lets `ms` go by. The simulated console's
+    // time moves only this way; on the link card it is the host's.
+    Clock* waitClock = nullptr;
+    std::function<void(std::uint32_t ms)> pass;
+};
+
 // What a command gets: its own arguments (after the command name), the
-// output streams and, for commands that talk to a console, the link.
+// output streams and, for commands that talk to a console, the link and the
+// session it shares with the other commands of the call.
 struct ToolEnv {
     std::ostream& out;
     std::ostream& err;
-    CLink* link = nullptr;  // set only for commands with needsLink
+    CLink* link = nullptr;           // set only for commands with needsLink
+    ToolSession* session = nullptr;  // null: the host's time, nothing held
 };
 
 using ToolArgs = std::span<const std::string>;
@@ -38,8 +59,17 @@ struct ToolCommand {
 
 std::span<const ToolCommand> Commands();
 
+const ToolCommand* FindCommand(const std::string& name);
+
 // Prints "tavik-tool: usage: tavik-tool ... <usage>" and returns kExitUsage.
 int UsageError(ToolEnv& env, const ToolCommand& command, const std::string& why);
+
+// "Communication Problems !" with the port; returns kExitFailed.
+int LinkFailure(ToolEnv& env);
+// Ends a console command: Resume, unless the session holds the console.
+void LetGameRun(ToolEnv& env);
+// The 30 transferred registers as "name XXXXXXXX" lines, in block order.
+void PrintRegisters(ToolEnv& env);
 
 // --- commands, one file each ---
 int RunStatus(ToolEnv& env, ToolArgs args);
@@ -53,5 +83,7 @@ int RunAsm(ToolEnv& env, ToolArgs args);
 int RunSearch(ToolEnv& env, ToolArgs args);
 int RunRst(ToolEnv& env, ToolArgs args);
 int RunView(ToolEnv& env, ToolArgs args);
+int RunBreak(ToolEnv& env, ToolArgs args);
+int RunStep(ToolEnv& env, ToolArgs args);
 
 }  // namespace tavik::tool

@@ -7,7 +7,9 @@
 #include <string>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -15,8 +17,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include "caption_fit.h"
 #include "context/app_context.h"
 #include "context/launcher_messages.h"
+#include "debug/gui/break_point_ids.h"
 #include "display/gui/display_ids.h"
 #include "gui_common/widget_ids.h"
 #include "memedit/memory_command_ids.h"
@@ -24,6 +28,7 @@
 #include "memview/gui/memory_window.h"
 #include "protocol/register_order.h"
 #include "sim/game/demo_game_symbols.h"
+#include "sim/machine.h"
 #include "sim/simulated_console.h"
 #include "support/fake_shell.h"
 #include "support/temp_dir.h"
@@ -109,6 +114,38 @@ struct MemoryWindowTest : ::testing::Test {
     QAction* Action(int id) { return editor->findChild<QAction*>(QStringLiteral("cmd%1").arg(id)); }
 
     std::uint32_t ConsoleWord(PsxAddress address) { return context.link.ReadWord(address); }
+
+    // The wait dialog the next key opens: `act` runs on it first, then its own
+    // 10 ms timer polls the console, whose clock moves 10 ms at every read, so
+    // the game runs towards the hit. A wait that has not ended after 20 s of
+    // console time is given up and fails the test.
+    void DuringWait(std::function<void(QDialog*)> act = {}) {
+        clock.setStepPerRead(10);
+        const std::uint32_t limit = clock.peek() + 20'000;
+        QTimer::singleShot(0, [this, act, limit] {
+            auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(modal, nullptr);
+            if (act) act(modal);
+            auto* guard = new QTimer(modal);
+            QObject::connect(guard, &QTimer::timeout, modal, [this, modal, limit] {
+                if (static_cast<std::int32_t>(clock.peek() - limit) < 0) return;
+                ADD_FAILURE() << "no hit within 20 s of console time";
+                modal->reject();
+            });
+            guard->start(10);
+        });
+    }
+    // A run key, waited through; the clock stands still again after it.
+    void RunKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+                std::function<void(QDialog*)> act = {}) {
+        DuringWait(std::move(act));
+        Key(key, modifiers);
+        clock.setStepPerRead(0);
+    }
+    void UpdateMenus() {
+        for (QMenu* menu : editor->menuBar()->findChildren<QMenu*>()) emit menu->aboutToShow();
+    }
+    std::uint32_t Offset(PsxAddress address) const { return address & 0x1FFFFF; }
     long ScoreOnScreen() {
         const std::string screen = console.ScreenText();
         const std::size_t at = screen.find("SCORE");
@@ -164,8 +201,8 @@ TEST_F(MemoryWindowTest, AcceleratorsFollowTheUpdateRules) {
     EXPECT_EQ(view().viewStart(), 0x10040u) << "the return address on the top line";
 
     // Commands of later work stay disabled, and say so.
-    EXPECT_FALSE(Action(memcmd::ID_HBP_SET)->isEnabled());
-    EXPECT_EQ(Action(memcmd::ID_HBP_SET)->toolTip(), QString::fromUtf8(kNotBuiltYet));
+    EXPECT_FALSE(Action(memcmd::ID_FILE_OPEN_PROJECT)->isEnabled());
+    EXPECT_EQ(Action(memcmd::ID_FILE_OPEN_PROJECT)->toolTip(), QString::fromUtf8(kNotBuiltYet));
 }
 
 TEST_F(MemoryWindowTest, ATypedWordReachesTheConsoleWhenTheEditorCloses) {
@@ -284,6 +321,207 @@ TEST_F(MemoryWindowTest, ClosingWritesItsSettings) {
     EXPECT_EQ(profile.getInt("MemoryColor", "逆アセンブル:分岐命令", -1), 0x00C000);
     EXPECT_TRUE(profile.contains("Font", "lfHeight"));
     EXPECT_FALSE(profile.getString("Font", "lfFaceName", "").empty());
+}
+
+// --- hardware breakpoints and run control ---
+
+using namespace break_ids;
+
+TEST_F(MemoryWindowTest, F9StopsTheGameAtTheCellAndTheStepKeysWalkOn) {
+    context.link.isCaetla = 1;
+    std::vector<int> observeKinds;
+    int hitsTaken = 0;
+    editor->notifyObserveWindows = [&](int kind) {
+        observeKinds.push_back(kind);
+        EXPECT_EQ(editor->holdsPsx, 1) << "told before the release and after the hold";
+    };
+    editor->onBreakHit = [&] { ++hitsTaken; };
+    Open();
+
+    // No hit yet: the step keys do nothing, in the menu and from the keyboard.
+    UpdateMenus();
+    EXPECT_FALSE(Action(memcmd::ID_HBP_STEP_INTO)->isEnabled());
+    EXPECT_FALSE(Action(memcmd::ID_HBP_STEP_OVER)->isEnabled());
+    Key(Qt::Key_F12);
+    Key(Qt::Key_F11);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(context.link.breakPc, kNoAddress);
+
+    editor->ShowAddress(game::kUpdateGame.address);
+    QString caption;
+    QString text;
+    RunKey(Qt::Key_F9, Qt::NoModifier, [&](QDialog* dialog) {
+        caption = dialog->windowTitle();
+        text = dialog->findChild<QLabel*>(IdName(IDC_BREAK_TEXT))->text();
+        EXPECT_EQ(test::CutCaptions(*dialog), std::vector<std::string>());
+        EXPECT_EQ(editor->holdsPsx, 0) << "the game runs during the wait";
+        QTest::keyClick(dialog, Qt::Key_Return);
+        EXPECT_TRUE(dialog->isVisible()) << "Enter does nothing while waiting";
+    });
+    EXPECT_EQ(caption, QStringLiteral("Break Point"));
+    EXPECT_EQ(text, QStringLiteral("Mem.  = 8001038C\nBreak on WRITE\nBreak on EXECUTE"));
+    EXPECT_EQ(context.link.breakPc, game::kUpdateGame.address);
+    EXPECT_EQ(console.GetMachine().Pc(), game::kUpdateGame.address);
+    EXPECT_FALSE(console.GameRunning());
+    EXPECT_EQ(editor->holdsPsx, 1);
+    EXPECT_EQ(view().mode(), ViewMode::Disassembly) << "the hit shows in the disassembly";
+    EXPECT_EQ(view().cursor(), Offset(game::kUpdateGame.address));
+    EXPECT_EQ(view().viewStart(), Offset(game::kUpdateGame.address));
+    EXPECT_EQ(observeKinds, (std::vector<int>{1, 2}));
+    EXPECT_EQ(hitsTaken, 1);
+    EXPECT_EQ(shell.beeps, 1);
+    EXPECT_EQ(editor->runControl().lastRunTarget, game::kUpdateGame.address);
+
+    UpdateMenus();
+    EXPECT_TRUE(Action(memcmd::ID_HBP_STEP_OVER)->isEnabled());
+    EXPECT_FALSE(Action(memcmd::ID_HBP_RUN_TO_RETURN)->isEnabled()) << "nothing stepped into";
+    RunKey(Qt::Key_F11);
+    EXPECT_EQ(context.link.breakPc, game::kUpdateGame.address + 4);
+    EXPECT_EQ(view().cursor(), Offset(game::kUpdateGame.address + 4));
+    RunKey(Qt::Key_F12);
+    EXPECT_EQ(context.link.breakPc, game::kUpdateGame.address + 8);
+    EXPECT_EQ(hitsTaken, 3);
+    EXPECT_TRUE(shell.boxes.empty());
+
+    // An Action Replay cartridge has no steps.
+    context.link.isCaetla = 0;
+    Key(Qt::Key_F11);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(context.link.breakPc, game::kUpdateGame.address + 8);
+}
+
+TEST_F(MemoryWindowTest, RunTillHbpFirstRunsToTheBiosCallThenToTheDoubleClickedCell) {
+    Open();
+    RunKey(Qt::Key_F9, Qt::ShiftModifier);
+    EXPECT_EQ(context.link.breakPc, 0x000000B0u) << "the game calls 0xB0 every frame";
+    EXPECT_EQ(view().base(), 0x00000000u) << "the cursor went to ku";
+    EXPECT_EQ(view().cursor(), 0xB0u);
+
+    editor->ShowAddress(game::kUpdateGame.address);
+    ASSERT_EQ(view().mode(), ViewMode::Byte);
+    const CaretCell caret = view().Caret();
+    const QPoint cell(caret.column * view().charWidth() + 1, caret.row * view().charHeight() + 1);
+    DuringWait();
+    QTest::mouseDClick(&editor->canvas(), Qt::LeftButton, Qt::NoModifier, cell);
+    clock.setStepPerRead(0);
+    EXPECT_EQ(context.link.breakPc, game::kUpdateGame.address);
+    EXPECT_EQ(editor->runControl().lastRunTarget, game::kUpdateGame.address);
+
+    const std::uint32_t frames = ConsoleWord(game::kFrameCount.address);
+    RunKey(Qt::Key_F9, Qt::ShiftModifier);
+    EXPECT_EQ(context.link.breakPc, game::kUpdateGame.address);
+    EXPECT_EQ(ConsoleWord(game::kFrameCount.address), frames + 1) << "the next frame's call";
+}
+
+TEST_F(MemoryWindowTest, CancellingTheWaitKeepsTheFlagsAndArmsNothing) {
+    Open();
+    context.link.breakOnRead = 1;
+    JumpAbsolute("80190000");  // free RAM: nothing runs, reads or writes it
+    struct Case {
+        const char* name;
+        std::function<void(QDialog*)> cancel;
+    };
+    const Case cases[] = {
+        {"the OK button, which cancels",
+         [](QDialog* dialog) {
+             auto* button = dialog->findChild<QPushButton*>(IdName(IDCANCEL));
+             ASSERT_NE(button, nullptr);
+             EXPECT_EQ(button->text(), QStringLiteral("OK"));
+             QTest::mouseClick(button, Qt::LeftButton);
+         }},
+        {"Escape", [](QDialog* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunKey(Qt::Key_F9, Qt::NoModifier, c.cancel);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_EQ(context.link.breakPc, kNoAddress);
+        EXPECT_EQ(context.link.breakOnRead, 1);
+        EXPECT_EQ(context.link.breakOnWrite, 1);
+        EXPECT_EQ(context.link.breakOnExecute, 1);
+        EXPECT_EQ(view().mode(), ViewMode::Byte);
+        EXPECT_EQ(editor->holdsPsx, 1);
+        EXPECT_FALSE(console.GameRunning());
+        EXPECT_TRUE(editor->isVisible()) << "Escape ended the wait, not the editor";
+    }
+    EXPECT_EQ(shell.beeps, 0);
+
+    // Nothing is left armed: the game writes the cell and runs on.
+    ASSERT_TRUE(context.link.WriteMemory(0x80190000, 1, std::array<std::uint8_t, 1>{0}.data()));
+    ASSERT_TRUE(context.link.Resume());
+    console.RunFor(500);
+    EXPECT_TRUE(console.GameRunning());
+}
+
+TEST_F(MemoryWindowTest, RunPsxLetsTheGameGoUntilOk) {
+    std::vector<int> observeKinds;
+    editor->notifyObserveWindows = [&](int kind) { observeKinds.push_back(kind); };
+    Open();
+    editor->ShowAddress(game::kFrameCount.address);
+    const std::uint32_t frames = ConsoleWord(game::kFrameCount.address);
+    QString caption;
+    QString text;
+    DuringWait([&](QDialog* dialog) {
+        caption = dialog->windowTitle();
+        text = dialog->findChild<QLabel*>(IdName(IDC_BREAK_TEXT))->text();
+        EXPECT_EQ(editor->holdsPsx, 0);
+        EXPECT_TRUE(console.GameRunning());
+        for (int k = 0; k < 10; ++k) console.RunFor(100);  // a second of play
+        QTest::keyClick(dialog, Qt::Key_Return);
+        EXPECT_FALSE(dialog->isVisible()) << "Enter ends a free run";
+    });
+    Key(Qt::Key_F10);
+    clock.setStepPerRead(0);
+    EXPECT_EQ(caption, QStringLiteral("Tavik"));
+    EXPECT_EQ(text, QStringLiteral("\n  PSX Running..."));
+    EXPECT_FALSE(console.GameRunning()) << "halted again";
+    EXPECT_EQ(editor->holdsPsx, 1);
+    EXPECT_EQ(observeKinds, (std::vector<int>{1, 2}));
+    EXPECT_GE(ConsoleWord(game::kFrameCount.address), frames + 59);
+    const auto shown = view().cache().Word(Offset(game::kFrameCount.address));
+    ASSERT_TRUE(shown.has_value());
+    EXPECT_EQ(*shown, ConsoleWord(game::kFrameCount.address)) << "the view was read afresh";
+}
+
+TEST_F(MemoryWindowTest, SetHbpRefusesABadFieldAndKeepsTheDialogOpen) {
+    Open();
+    bool limitsFollowTheBox = false;
+    WhenModal([&](QDialog* dialog) {
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Break Point Editor"));
+        EXPECT_EQ(test::CutCaptions(*dialog), std::vector<std::string>());
+        auto field = [dialog](int id) { return dialog->findChild<QLineEdit*>(IdName(id)); };
+        auto check = [dialog](int id) { return dialog->findChild<QCheckBox*>(IdName(id)); };
+        EXPECT_EQ(field(IDC_DATA_MASK)->text(), QStringLiteral("FFFFFFFF"));
+        EXPECT_FALSE(check(IDC_BREAK_READ)->isChecked());
+        EXPECT_TRUE(check(IDC_BREAK_WRITE)->isChecked());
+        EXPECT_FALSE(field(IDC_COND_LOW)->isEnabled());
+        QTest::mouseClick(check(IDC_CONDITIONAL), Qt::LeftButton);
+        limitsFollowTheBox = field(IDC_COND_LOW)->isEnabled() && field(IDC_COND_HIGH)->isEnabled();
+
+        QTest::mouseClick(check(IDC_BREAK_EXECUTE), Qt::LeftButton);
+        field(IDC_DATA_MASK)->setText(QStringLiteral("FFFFFFFC"));
+        field(IDC_COND_LOW)->setText(QStringLiteral("2E"));
+        field(IDC_COND_HIGH)->setText(QStringLiteral("0x2E"));
+        dialog->accept();
+        EXPECT_TRUE(dialog->isVisible()) << "a bad limit keeps the dialog open";
+        EXPECT_EQ(shell.boxes.size(), 1u);
+        field(IDC_COND_HIGH)->setText(QStringLiteral("2e"));
+        dialog->accept();
+        EXPECT_FALSE(dialog->isVisible());
+    });
+    EXPECT_TRUE(editor->RunCommand(memcmd::ID_HBP_SET));
+    EXPECT_TRUE(limitsFollowTheBox);
+    ASSERT_EQ(shell.boxes.size(), 1u);
+    EXPECT_EQ(shell.boxes[0].text, "入力に誤りがあります");
+    EXPECT_EQ(shell.boxes[0].title, "Tavik");
+    CLink& link = context.link;
+    EXPECT_EQ(link.breakOnExecute, 0);
+    EXPECT_EQ(link.breakOnWrite, 1);
+    EXPECT_EQ(link.dataMask, 0xFFFFFFFCu);
+    EXPECT_EQ(link.conditional, 1);
+    EXPECT_EQ(link.condLow, 0x2Eu);
+    EXPECT_EQ(link.condHigh, 0x2Eu);
+    EXPECT_FALSE(console.GameRunning()) << "nothing was armed or run";
 }
 
 }  // namespace

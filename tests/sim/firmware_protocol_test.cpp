@@ -201,6 +201,70 @@ TEST_F(FirmwareProtocol, ABreakShowsDUntilTheWordZero) {
     EXPECT_NE(pc.Peek(), 0x64) << "the breakpoint was disarmed by the hit";
 }
 
+// The wait dialog polls the data port for 'd': whatever command came before
+// the Resume, the port of a running game with nothing armed never shows it.
+TEST_F(FirmwareProtocol, AfterResumeThePortNeverRestsAtD) {
+    struct Case {
+        const char* name;
+        void (*before)(RawPc&, ManualClock&);
+    };
+    const Case cases[] = {
+        {"halt", [](RawPc& p, ManualClock&) { p.Command(0x02); }},
+        {"status", [](RawPc& p, ManualClock&) { p.QueryStatus(); }},
+        {"registers",
+         [](RawPc& p, ManualClock&) {
+             p.Command(0x0B);
+             p.Receive(120);
+         }},
+        {"set register",
+         [](RawPc& p, ManualClock&) {
+             p.Command(0x0E);
+             p.Exchange(3);
+             p.SendWord(0x64646464);  // a value of 'd's
+         }},
+        {"write of 'd's",
+         [](RawPc& p, ManualClock&) {
+             p.Command(0x09);
+             p.SendWord(0x80190000);
+             p.SendWord(2);
+             p.Exchange(0x00);
+             p.Exchange(0x64);
+             p.Exchange(0x64);
+         }},
+        {"disarm",
+         [](RawPc& p, ManualClock&) {
+             p.Command(0x0C);
+             p.SendWord(0);
+             p.SendWord(0xE0800000);
+             p.SendWord(0xFFFFFFFF);
+             p.SendWord(0xFFFFFFFF);
+         }},
+        {"an acknowledged hit",
+         [](RawPc& p, ManualClock& time) {
+             p.Command(0x0C);
+             p.SendWord(0x000000B0);
+             p.SendWord(0xE1800000);
+             p.SendWord(0xFFFFFFFF);
+             p.SendWord(0xFFFFFFFF);
+             p.Command(0x0D);
+             for (int wait = 0; wait < 100 && p.Peek() != 0x64; ++wait) time.advance(10);
+             EXPECT_EQ(p.Peek(), 0x64) << "the hit";
+             p.SendWord(0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.before(pc, clock);
+        pc.Command(0x0D);
+        ASSERT_TRUE(console.GameRunning());
+        for (int poll = 0; poll < 100; ++poll) {
+            clock.advance(10);
+            ASSERT_NE(pc.Peek(), 0x64) << "poll " << poll;
+        }
+        pc.Command(0x02);
+    }
+}
+
 TEST_F(FirmwareProtocol, AbandonedCommandsDoNotDisturbTheNextOne) {
     struct Case {
         const char* name;

@@ -1,7 +1,9 @@
 #pragma once
 
 // tavik-tool's commands run in process on one simulated console, which stays
-// there between commands: a write can be read back, the game looked at.
+// there between commands: a write can be read back, the game looked at. The
+// commands share one session, as the -e commands of one call do; a wait for a
+// breakpoint moves the console's own clock on.
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,6 +21,8 @@ struct ToolOnConsole {
     explicit ToolOnConsole(bool caetla = false)
         : console{clock, sim::ConsoleOptions{0x310, caetla, true}}, link{console, clock} {
         link.isCaetla = caetla ? 1 : 0;
+        session.waitClock = &clock;
+        session.pass = [this](std::uint32_t ms) { clock.advance(ms); };
     }
 
     // The command name first, then its arguments, as after the options on the command line.
@@ -33,7 +37,7 @@ struct ToolOnConsole {
         }
         std::ostringstream out;
         std::ostringstream err;
-        tool::ToolEnv env{out, err, &link};
+        tool::ToolEnv env{out, err, &link, &session};
         run.status =
             command->run(env, tool::ToolArgs(commandAndArgs.data() + 1, commandAndArgs.size() - 1));
         run.out = out.str();
@@ -44,6 +48,7 @@ struct ToolOnConsole {
     ManualClock clock;
     sim::SimulatedConsole console;
     CLink link;
+    tool::ToolSession session;
 };
 
 }  // namespace tavik::test

@@ -88,10 +88,12 @@ void MemoryCanvas::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::RightButton && onRightClick) onRightClick(at);
 }
 
-// The breakpoint dialog a double click opens arrives with the debugger; until
-// then a double click places the caret like a click.
+// A left double click runs to a breakpoint on the cell; other buttons press again.
 void MemoryCanvas::mouseDoubleClickEvent(QMouseEvent* event) {
-    mousePressEvent(event);
+    if (event->button() == Qt::LeftButton && onLeftDoubleClick)
+        onLeftDoubleClick(event->position().toPoint());
+    else
+        mousePressEvent(event);
 }
 
 void MemoryCanvas::wheelEvent(QWheelEvent* event) {

@@ -24,6 +24,7 @@ class MemoryCanvas final : public QWidget {
 
     std::function<void(QKeyEvent*)> onKey;
     std::function<void(QPoint)> onLeftClick;
+    std::function<void(QPoint)> onLeftDoubleClick;
     std::function<void(QPoint)> onRightClick;
     std::function<void(int lines)> onWheel;  // positive: towards the end
     std::function<void()> onResized;

@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QShowEvent>
 
+#include "debug/gui/break_point_editor_dlg.h"
 #include "display/disasm_flags.h"
 #include "display/gui/asm_options_dlg.h"
 #include "link/check_in_game.h"
@@ -52,7 +53,12 @@ int AcceleratorKey(QKeyCombination combination) {
 }  // namespace
 
 CMemory::CMemory(AppContext& context, LauncherMessages& launcher)
-    : context_(context), launcher_(launcher), source_(context.link, context.shell), view_(source_) {
+    : context_(context),
+      launcher_(launcher),
+      source_(context.link, context.shell),
+      view_(source_),
+      waiter_(context.shell, this),
+      run_(context.link, context.shell, waiter_) {
     setWindowTitle(QString::fromUtf8(kMemoryEditorCaption));
     auto* central = new QWidget(this);
     auto* layout = new QHBoxLayout(central);
@@ -70,6 +76,7 @@ CMemory::CMemory(AppContext& context, LauncherMessages& launcher)
     canvas_->onLeftClick = [this](QPoint at) {
         if (view_.ClickPixel(at.x(), at.y())) canvas_->update();
     };
+    canvas_->onLeftDoubleClick = [this](QPoint at) { OnDoubleClick(at); };
     canvas_->onRightClick = [this](QPoint at) { ShowPopup(at); };
     canvas_->onWheel = [this](int lines) {
         for (int k = 0; k < std::abs(lines); ++k)
@@ -109,6 +116,7 @@ CMemory::CMemory(AppContext& context, LauncherMessages& launcher)
     }
     BuildMenus();
     LoadSettings();
+    WireRunControl();
 }
 
 CMemory::~CMemory() {
@@ -192,6 +200,7 @@ void CMemory::hideEvent(QHideEvent* event) {
     if (!event->spontaneous()) {
         view_.FlushCache(false);
         ReleaseConsole();
+        run_.returnStack().Clear();
     }
     QMainWindow::hideEvent(event);
 }
@@ -241,6 +250,7 @@ MemoryCommandState CMemory::CommandState() const {
     state.editedExist = !context_.edited.Empty();
     state.caetla = context_.link.isCaetla != 0;
     state.breakAddressKnown = context_.link.breakPc != kNoAddress;
+    state.returnStackNotEmpty = !run_.returnStack().Empty();
     state.conditionalBreak = context_.link.conditional != 0;
     state.upperCase = view_.upperCase();
     state.regionBase = view_.base();
@@ -321,6 +331,14 @@ const CMemory::Binding CMemory::kBindings[] = {
     {memcmd::ID_OPTIONS_DISPLAY, &CMemory::OnDisplayOptions},
     {memcmd::ID_OPTIONS_COLORS, &CMemory::OnColors},
     {memcmd::ID_OPTIONS_FONTS, &CMemory::OnFonts},
+    {memcmd::ID_EDIT_RUN_PSX, &CMemory::OnRunPsx},
+    {memcmd::ID_HBP_SIMPLE, &CMemory::OnSimpleBreak},
+    {memcmd::ID_HBP_RUN_TILL, &CMemory::OnRunTillHbp},
+    {memcmd::ID_HBP_CONDITIONAL, &CMemory::OnConditionalBreak},
+    {memcmd::ID_HBP_STEP_INTO, &CMemory::OnStepInto},
+    {memcmd::ID_HBP_STEP_OVER, &CMemory::OnStepOver},
+    {memcmd::ID_HBP_RUN_TO_RETURN, &CMemory::OnRunToReturn},
+    {memcmd::ID_HBP_SET, &CMemory::OnSetHbp},
 };
 
 bool CMemory::RunCommand(int id) {
@@ -532,6 +550,56 @@ void CMemory::OnFonts() {
         ResizeToCharacters(view_.widths().byteWidth);
     else
         ApplyViewMode(ViewMode::Byte);
+}
+
+// --- run control ---
+
+// The runs reach the window only through these hooks; the windows that follow
+// runs (observe windows, registers) come in through the editor's own hooks.
+void CMemory::WireRunControl() {
+    RunHooks& hooks = run_.hooks;
+    hooks.holdPsx = [this](bool holds) { holdsPsx = holds ? 1 : 0; };
+    hooks.flushCache = [this](bool showErrors) { view_.FlushCache(showErrors); };
+    hooks.reloadCache = [this] { view_.ReloadCache(true); };
+    hooks.repaint = [this] { AfterMove(); };
+    hooks.notifyObserve = [this](int kind) {
+        if (notifyObserveWindows) notifyObserveWindows(kind);
+    };
+    hooks.hitTaken = [this] {
+        if (onBreakHit) onBreakHit();
+        canvas_->setFocus();
+    };
+    hooks.showHit = [this](PsxAddress pc) { ShowHit(pc); };
+}
+
+// Coming from a dump view, the hit's instruction becomes the first line;
+// in Disassembly the view moves only when the hit is off screen.
+void CMemory::ShowHit(PsxAddress pc) {
+    const bool wasDisassembly = view_.mode() == ViewMode::Disassembly;
+    JumpTo(pc);
+    ApplyViewMode(ViewMode::Disassembly);
+    if (!wasDisassembly) view_.PutCursorLineOnTop();
+    AfterMove();
+}
+
+void CMemory::OnSimpleBreak() {
+    run_.lastRunTarget = CursorAddress();
+    run_.RunToBreakpoint(run_.lastRunTarget, false);
+}
+
+void CMemory::OnDoubleClick(QPoint at) {
+    if (!CheckInGame(context_.link, context_.shell, true, false)) return;
+    // A double click off the cells (the header, past a row's end) starts nothing.
+    if (!view_.ClickPixel(at.x(), at.y())) return;
+    AfterMove();
+    run_.lastRunTarget = CursorAddress();
+    run_.RunToBreakpoint(run_.lastRunTarget, false);
+    AfterMove();
+}
+
+void CMemory::OnSetHbp() {
+    CBreakPointEditorDlg dialog(context_.shell, context_.link, this);
+    dialog.exec();
 }
 
 }  // namespace tavik::gui

@@ -11,6 +11,8 @@
 
 #include "context/app_context.h"
 #include "context/launcher_messages.h"
+#include "debug/gui/break_point_dlg.h"
+#include "debug/run_control.h"
 #include "display/gui/colors_dlg.h"
 #include "display/gui/display_font.h"
 #include "display/log_font.h"
@@ -67,6 +69,18 @@ class CMemory : public QMainWindow {
 
     int holdsPsx = 0;
 
+    // Run control: the commands of the HBP menu, Run PSX and the double click.
+    RunControl& runControl() { return run_; }
+
+    // Hooks for the windows that follow the runs; empty until they are wired.
+    // Observe windows: kind 1 just before a run lets the game go, kind 2 once
+    // it is frozen again (at a hit, or stopped by the user).
+    std::function<void(int kind)> notifyObserveWindows;
+    // A breakpoint hit was taken on a Caetla cartridge and the link holds the
+    // registers of the hit: the registers window is created if absent and
+    // refreshed.
+    std::function<void()> onBreakHit;
+
   protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -94,6 +108,10 @@ class CMemory : public QMainWindow {
     void ReleaseConsole();
     void OpenJumpDialog(JumpListMode mode);
     void JumpTo(PsxAddress address);
+    void WireRunControl();
+    void ShowHit(PsxAddress pc);
+    PsxAddress CursorAddress() const { return view_.base() | view_.cursor(); }
+    void OnDoubleClick(QPoint at);
 
     // --- command handlers ---
     void OnExit();
@@ -129,6 +147,14 @@ class CMemory : public QMainWindow {
     void OnDisplayOptions();
     void OnColors();
     void OnFonts();
+    void OnRunPsx() { run_.RunPsx(); }
+    void OnSimpleBreak();
+    void OnRunTillHbp() { run_.RunToBreakpoint(run_.lastRunTarget, false); }
+    void OnConditionalBreak() { run_.RunToBreakpoint(CursorAddress(), true); }
+    void OnStepInto() { run_.StepInto(); }
+    void OnStepOver() { run_.StepOver(); }
+    void OnRunToReturn() { run_.RunToReturn(); }
+    void OnSetHbp();
 
     AppContext& context_;
     LauncherMessages& launcher_;
@@ -144,6 +170,8 @@ class CMemory : public QMainWindow {
     // Keyed by QKeyCombination::toCombined().
     std::map<int, int> accelerators_;
     std::map<int, DirectKey> directKeys_;
+    DialogBreakWaiter waiter_;
+    RunControl run_;
 };
 
 }  // namespace tavik::gui

@@ -1,0 +1,131 @@
+#include "debug/break_wait.h"
+
+#include <cstdio>
+
+#include "disasm/disassembler.h"
+
+namespace tavik {
+
+namespace {
+
+bool IsBranchOrJump(InstructionCategory category) {
+    // Backward branches too: the common loop "bne ...; sw ..." stores in the
+    // delay slot of a branch that goes back.
+    return category == InstructionCategory::BranchForward ||
+           category == InstructionCategory::BranchBackward || category == InstructionCategory::Jump;
+}
+
+std::uint32_t StoredValue(std::uint32_t word, int storeWidth) {
+    switch (storeWidth) {
+        case 0:
+            return word & 0xFF;
+        case 1:
+            return word & 0xFFFF;
+        default:
+            return word;
+    }
+}
+
+}  // namespace
+
+BreakWait::BreakWait(CLink& link, PsxAddress breakAddress, bool conditionalRun)
+    : link_(link),
+      breakAddress_(breakAddress),
+      conditional_(conditionalRun),
+      saved_(BreakFlags::Of(link)) {
+    ComposeText();
+}
+
+void BreakWait::Start() {
+    if (freeRun()) return;
+    waiting_ = true;
+    phase_ = 1;
+    saved_ = BreakFlags::Of(link_);
+    if (conditional_) kWriteOnly.ApplyTo(link_);
+    link_.SetBreakpoint(breakAddress_);
+    link_.Resume();
+    ComposeText();
+}
+
+PollResult BreakWait::Poll() {
+    if (hit_) return PollResult::Hit;
+    if (freeRun()) {
+        link_.PeekByte();  // a look at the port is all a free run does; the console catches up
+        return PollResult::Waiting;
+    }
+    if (!waiting_) return PollResult::Waiting;
+    if (link_.PeekByte() != kBreakSignal) return PollResult::Waiting;
+    // A hit that cannot be fetched leaves the signal up: the next tick tries again.
+    if (!link_.AcknowledgeBreak()) return PollResult::Waiting;
+    link_.GetRegisters();
+    if (conditional_ && !CheckCondition()) return PollResult::Waiting;
+    waiting_ = false;
+    hit_ = true;
+    return PollResult::Hit;
+}
+
+bool BreakWait::Accept() {
+    if (freeRun()) return true;
+    if (waiting_) return false;
+    saved_.ApplyTo(link_);
+    link_.ClearBreakpoint();
+    return true;
+}
+
+void BreakWait::Cancel() {
+    if (freeRun()) return;
+    saved_.ApplyTo(link_);
+    if (link_.QueryStatus(false) != -1) link_.ClearBreakpoint();
+    waiting_ = false;
+}
+
+bool BreakWait::CheckCondition() {
+    if (phase_ == 0) {
+        Rearm(kWriteOnly, breakAddress_, 1);
+        return false;
+    }
+    // Decoded with the registers of this very hit, so a branch in front of
+    // the store goes where the game goes.
+    CDisassembler disassembler;
+    disassembler.LoadRegisters(link_.regs);
+    DisasmLine line;
+    const PsxAddress pc = link_.breakPc;
+    disassembler.Decode(line, pc, link_.ReadWord(pc));
+    const PsxAddress next = line.stepInto;
+    // A data break in a delay slot reports the branch: the store is the slot.
+    if (IsBranchOrJump(line.category)) disassembler.Decode(line, pc + 4, link_.ReadWord(pc + 4));
+    if (line.storeWidth >= 0 && line.storeWidth <= 2) {
+        const std::uint32_t value = StoredValue(link_.ReadWord(breakAddress_), line.storeWidth);
+        if (link_.condLow <= value && value <= link_.condHigh) return true;
+    }
+    Rearm(kExecuteOnly, next, 0);
+    return false;
+}
+
+void BreakWait::Rearm(const BreakFlags& flags, PsxAddress address, int nextPhase) {
+    flags.ApplyTo(link_);
+    link_.SetBreakpoint(address);
+    link_.Resume();
+    phase_ = nextPhase;
+}
+
+void BreakWait::ComposeText() {
+    if (freeRun()) {
+        text_ = kFreeRunText;
+        return;
+    }
+    char first[32];
+    std::snprintf(first, sizeof first, "Mem.  = %08X\n", breakAddress_);
+    text_ = first;
+    const bool onRead = link_.breakOnRead != 0;
+    const bool onWrite = link_.breakOnWrite != 0;
+    if (onRead && onWrite)
+        text_ += "Break on READ/WRITE\n";
+    else if (onWrite)
+        text_ += "Break on WRITE\n";
+    else if (onRead)
+        text_ += "Break on READ\n";
+    if (link_.breakOnExecute) text_ += "Break on EXECUTE";
+}
+
+}  // namespace tavik

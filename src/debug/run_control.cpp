@@ -1,0 +1,99 @@
+#include "debug/run_control.h"
+
+#include "debug/break_flags.h"
+#include "debug/break_wait.h"
+#include "disasm/disassembler.h"
+#include "link/check_in_game.h"
+
+namespace tavik {
+
+namespace {
+
+std::uint32_t LoadLittle32(const std::uint8_t* bytes) {
+    return std::uint32_t{bytes[0]} | std::uint32_t{bytes[1]} << 8 | std::uint32_t{bytes[2]} << 16 |
+           std::uint32_t{bytes[3]} << 24;
+}
+
+}  // namespace
+
+PsxAddress RunControl::RunToBreakpoint(PsxAddress address, bool conditionalRequested) {
+    if (address == kNoAddress) return kNoAddress;
+    if (!CheckInGame(link_, shell_, true, false)) return kNoAddress;
+    if (hooks.flushCache) hooks.flushCache(false);
+    Notify(1);
+    BreakWait wait(link_, address, conditionalRequested && link_.conditional != 0);
+    Hold(false);
+    wait.Start();
+    const bool hit = waiter_->WaitForHit(wait);
+    Hold(true);
+    if (!hit) {
+        Notify(2);
+        Reload();
+        if (hooks.repaint) hooks.repaint();
+        return kNoAddress;
+    }
+    if (link_.isCaetla && hooks.hitTaken) hooks.hitTaken();
+    Notify(2);
+    const PsxAddress pc = link_.breakPc;
+    Reload();
+    if (hooks.showHit) hooks.showHit(pc);
+    shell_.beep();
+    return pc;
+}
+
+PsxAddress RunControl::RunToAddress(PsxAddress address) {
+    const BreakFlags saved = BreakFlags::Of(link_);
+    kExecuteOnly.ApplyTo(link_);
+    const PsxAddress hit = RunToBreakpoint(address, false);
+    saved.ApplyTo(link_);
+    return hit;
+}
+
+void RunControl::RunPsx() {
+    if (!CheckInGame(link_, shell_, true, false)) return;
+    if (hooks.flushCache) hooks.flushCache(true);
+    Notify(1);
+    link_.Resume();
+    Hold(false);
+    BreakWait wait(link_, kNoAddress, false);
+    waiter_->WaitFreeRun(wait);
+    Hold(true);
+    link_.Halt();
+    Notify(2);
+    Reload();
+    if (hooks.repaint) hooks.repaint();
+}
+
+PsxAddress RunControl::Step(bool into) {
+    if (!CheckInGame(link_, shell_, true, false)) return kNoAddress;
+    const PsxAddress at = link_.breakPc & ~3u;
+    std::uint8_t bytes[4] = {};
+    // Stepping from a word that never arrived would run to a made-up address.
+    if (!link_.ReadMemory(at, sizeof bytes, bytes)) {
+        shell_.messageBox(kCommunicationProblems, kMessageTitle);
+        return kNoAddress;
+    }
+    // The registers of the hit decide where a branch goes, not whatever a
+    // view decoded with last.
+    CDisassembler disassembler;
+    disassembler.LoadRegisters(link_.regs);
+    DisasmLine line;
+    disassembler.Decode(line, at, LoadLittle32(bytes));
+    if (into) returns_->Push(line.returnAddress);
+    if (line.isReturn) returns_->Pop();
+    return RunToAddress(into ? line.stepInto : line.stepOver);
+}
+
+void RunControl::Hold(bool holds) {
+    if (hooks.holdPsx) hooks.holdPsx(holds);
+}
+
+void RunControl::Notify(int kind) {
+    if (hooks.notifyObserve) hooks.notifyObserve(kind);
+}
+
+void RunControl::Reload() {
+    if (hooks.reloadCache) hooks.reloadCache();
+}
+
+}  // namespace tavik

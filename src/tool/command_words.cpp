@@ -1,0 +1,65 @@
+#include "tool/command_words.h"
+
+#include <ostream>
+
+namespace tavik::tool {
+
+std::optional<CommandLine> SplitCommandWords(std::string_view text, std::string& error) {
+    CommandLine words;
+    std::string word;
+    bool inWord = false;
+    char quote = '\0';
+    for (const char c : text) {
+        if (quote != '\0') {
+            if (c == quote)
+                quote = '\0';
+            else
+                word += c;
+        } else if (c == '\'' || c == '"') {
+            quote = c;
+            inWord = true;
+        } else if (c == ' ' || c == '\t') {
+            if (inWord) words.push_back(word);
+            word.clear();
+            inWord = false;
+        } else {
+            word += c;
+            inWord = true;
+        }
+    }
+    if (quote != '\0') {
+        error = "-e \"" + std::string(text) + "\": a quote is not closed";
+        return std::nullopt;
+    }
+    if (inWord) words.push_back(word);
+    if (words.empty()) {
+        error = "-e needs a command";
+        return std::nullopt;
+    }
+    return words;
+}
+
+int RunCommands(ToolEnv& env, const std::vector<CommandLine>& commands) {
+    std::vector<const ToolCommand*> found;
+    for (const CommandLine& line : commands) {
+        const ToolCommand* command = FindCommand(line.front());
+        if (command == nullptr) {
+            env.err << "tavik-tool: unknown command " << line.front() << "\n";
+            return kExitUsage;
+        }
+        found.push_back(command);
+    }
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        const ToolCommand& command = *found[i];
+        if (command.needsLink && env.link == nullptr) {
+            env.err << "tavik-tool: " << command.name << " needs a console\n";
+            return kExitFailed;
+        }
+        const CommandLine& line = commands[i];
+        const int status = command.run(env, ToolArgs(line.data() + 1, line.size() - 1));
+        if (status != kExitOk) return status;
+    }
+    return kExitOk;
+}
+
+}  // namespace tavik::tool

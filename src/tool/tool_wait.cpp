@@ -1,0 +1,34 @@
+#include "tool/tool_wait.h"
+
+#include <charconv>
+#include <chrono>
+#include <thread>
+
+namespace tavik::tool {
+
+namespace {
+
+Clock& WaitClock(ToolEnv& env, Clock& host) {
+    return env.session != nullptr && env.session->waitClock != nullptr ? *env.session->waitClock
+                                                                       : host;
+}
+
+std::function<void(std::uint32_t)> PassTime(ToolEnv& env) {
+    if (env.session != nullptr && env.session->pass) return env.session->pass;
+    return [](std::uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
+}
+
+}  // namespace
+
+std::optional<std::uint32_t> ParseTimeout(const std::string& text) {
+    std::uint32_t ms = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), ms);
+    if (ec != std::errc{} || end != text.data() + text.size() || ms == 0 || ms > kMaxBreakTimeoutMs)
+        return std::nullopt;
+    return ms;
+}
+
+ToolWait::ToolWait(ToolEnv& env, std::uint32_t timeoutMs)
+    : waiter_(WaitPolicy{WaitClock(env, hostClock_), timeoutMs, PassTime(env), {}}) {}
+
+}  // namespace tavik::tool

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "debug/headless_wait.h"
+#include "platform/clock.h"
+#include "tool/tool_commands.h"
+
+namespace tavik::tool {
+
+inline constexpr std::uint32_t kDefaultBreakTimeoutMs = 5000;
+inline constexpr std::uint32_t kMaxBreakTimeoutMs = 3'600'000;
+
+// --timeout MS: decimal milliseconds, 1 to kMaxBreakTimeoutMs.
+std::optional<std::uint32_t> ParseTimeout(const std::string& text);
+
+// The wait of a break or step command: on the session's clock, letting time
+// pass its way; without a session, on the host's clock with sleeps.
+class ToolWait {
+  public:
+    ToolWait(ToolEnv& env, std::uint32_t timeoutMs);
+    HeadlessWaiter& waiter() { return waiter_; }
+
+  private:
+    SteadyClock hostClock_;
+    HeadlessWaiter waiter_;
+};
+
+}  // namespace tavik::tool
