@@ -21,6 +21,7 @@
 #include "context/app_context.h"
 #include "context/launcher_messages.h"
 #include "debug/gui/break_point_ids.h"
+#include "debug/gui/registers_window.h"
 #include "display/gui/display_ids.h"
 #include "gui_common/widget_ids.h"
 #include "memedit/memory_command_ids.h"
@@ -32,6 +33,7 @@
 #include "sim/simulated_console.h"
 #include "support/fake_shell.h"
 #include "support/temp_dir.h"
+#include "watch/gui/observe_windows.h"
 
 namespace tavik::gui {
 namespace {
@@ -522,6 +524,58 @@ TEST_F(MemoryWindowTest, SetHbpRefusesABadFieldAndKeepsTheDialogOpen) {
     EXPECT_EQ(link.condLow, 0x2Eu);
     EXPECT_EQ(link.condHigh, 0x2Eu);
     EXPECT_FALSE(console.GameRunning()) << "nothing was armed or run";
+}
+
+TEST_F(MemoryWindowTest, TheRegistersWindowOpensWithCtrlRAndWithAHit) {
+    Open();
+    Key(Qt::Key_R, Qt::ControlModifier);
+    EXPECT_EQ(editor->registersWindow(), nullptr) << "an Action Replay cartridge has no registers";
+
+    context.link.isCaetla = 1;
+    Key(Qt::Key_R, Qt::ControlModifier);
+    ASSERT_NE(editor->registersWindow(), nullptr);
+    UpdateMenus();
+    EXPECT_TRUE(Action(memcmd::ID_VIEW_REGISTERS)->isChecked());
+    Key(Qt::Key_R, Qt::ControlModifier);
+    EXPECT_EQ(editor->registersWindow(), nullptr);
+    EXPECT_TRUE(profile.contains("Register", "WindowX")) << "its place is kept";
+
+    // A hit opens it with the registers of the hit.
+    editor->ShowAddress(game::kUpdateGame.address);
+    RunKey(Qt::Key_F9);
+    ASSERT_EQ(context.link.breakPc, game::kUpdateGame.address);
+    ASSERT_NE(editor->registersWindow(), nullptr);
+    EXPECT_EQ(editor->registersWindow()->model().shownValues, context.link.regs);
+
+    Key(Qt::Key_Escape);  // closing the editor closes it too
+    EXPECT_EQ(editor->registersWindow(), nullptr);
+}
+
+TEST_F(MemoryWindowTest, ObserveWindowsFollowTheWindowMenuAndStopARun) {
+    Open();
+    WatchSlotTable table;
+    table[0].address = game::kTimer.address;
+    table[0].autoRefresh = true;
+    table[0].stopOnChange = true;
+    editor->observeWindows().LoadSlots(table);
+    UpdateMenus();
+    EXPECT_TRUE(Action(memcmd::ID_WINDOW_OBSERVE_1)->isChecked());
+    EXPECT_FALSE(Action(memcmd::ID_WINDOW_OBSERVE_1 + 1)->isEnabled()) << "an undefined slot";
+    EXPECT_TRUE(editor->RunCommand(memcmd::ID_WINDOW_CLOSE_ALL));
+    EXPECT_EQ(editor->CommandState().observe[0], ObserveWindowState::Hidden);
+    EXPECT_TRUE(editor->RunCommand(memcmd::ID_WINDOW_OPEN_ALL));
+    EXPECT_EQ(editor->CommandState().observe[0], ObserveWindowState::Shown);
+
+    // A window that stops on a change ends a free run as its OK button would.
+    RunKey(Qt::Key_F10, Qt::NoModifier,
+           [this](QDialog*) { editor->observeWindows().onStopOnChange(0); });
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_FALSE(console.GameRunning());
+    EXPECT_EQ(editor->holdsPsx, 1);
+
+    Key(Qt::Key_Escape);
+    EXPECT_EQ(editor->CommandState().observe[0], ObserveWindowState::Hidden)
+        << "closing the editor hides them";
 }
 
 }  // namespace

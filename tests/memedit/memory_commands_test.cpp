@@ -121,7 +121,10 @@ TEST(MemoryCommandRules, CommandsOfLaterWorkStayDisabled) {
     everything.observe.fill(ObserveWindowState::Shown);
     for (const MemoryCommand& command : MemoryCommands()) {
         SCOPED_TRACE(command.id);
-        EXPECT_EQ(CommandEnabled(command.id, everything), command.built);
+        // Built commands follow their rules (Open All wants a hidden window,
+        // so it stays off here); commands of later work are always off.
+        EXPECT_EQ(CommandEnabled(command.id, everything),
+                  command.built && RuleStatus(command, everything).enabled);
         // The check mark still tells the truth while the item is greyed.
         EXPECT_EQ(CommandUpdate(command.id, everything).checked,
                   RuleStatus(command, everything).checked);

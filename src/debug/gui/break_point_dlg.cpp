@@ -68,12 +68,21 @@ void CBreakPointDlg::keyPressEvent(QKeyEvent* event) {
 
 bool DialogBreakWaiter::WaitForHit(BreakWait& wait) {
     CBreakPointDlg dialog(shell_, wait, parent_);
-    return dialog.exec() == QDialog::Accepted;
+    current_ = &dialog;
+    const bool hit = dialog.exec() == QDialog::Accepted;
+    current_ = nullptr;
+    return hit;
 }
 
 void DialogBreakWaiter::WaitFreeRun(BreakWait& wait) {
     CBreakPointDlg dialog(shell_, wait, parent_);
+    current_ = &dialog;
     dialog.exec();
+    current_ = nullptr;
+}
+
+void DialogBreakWaiter::StopRun() {
+    if (current_ != nullptr) current_->reject();
 }
 
 }  // namespace tavik::gui

@@ -40,10 +40,14 @@ class DialogBreakWaiter final : public BreakWaiter {
     DialogBreakWaiter(Shell& shell, QWidget* parent) : shell_(shell), parent_(parent) {}
     bool WaitForHit(BreakWait& wait) override;
     void WaitFreeRun(BreakWait& wait) override;
+    // Gives up the wait in progress as its button would (an observe window
+    // that stops on a change ends the run this way); nothing without one.
+    void StopRun();
 
   private:
     Shell& shell_;
     QWidget* parent_;
+    CBreakPointDlg* current_ = nullptr;
 };
 
 }  // namespace tavik::gui

@@ -9,7 +9,7 @@
 #include <QScrollBar>
 #include <QShowEvent>
 
-#include "debug/gui/break_point_editor_dlg.h"
+#include "debug/gui/registers_window.h"
 #include "display/disasm_flags.h"
 #include "display/gui/asm_options_dlg.h"
 #include "link/check_in_game.h"
@@ -18,6 +18,7 @@
 #include "memedit/memory_popup_menu.h"
 #include "memview/gui/memory_canvas.h"
 #include "protocol/register_order.h"
+#include "watch/gui/observe_windows.h"
 
 namespace tavik::gui {
 
@@ -116,10 +117,15 @@ CMemory::CMemory(AppContext& context, LauncherMessages& launcher)
     }
     BuildMenus();
     LoadSettings();
+    // After the settings, so the observe windows find the display font.
+    observe_ = std::make_unique<ObserveWindows>(context_, this);
     WireRunControl();
 }
 
 CMemory::~CMemory() {
+    // Before the frame deletes its children, so the windows save their places.
+    CloseRegistersWindow();
+    observe_.reset();
     SaveSettings();
     view_.FlushCache(false);
     // Never leave the game frozen behind the program's exit.
@@ -208,7 +214,16 @@ void CMemory::hideEvent(QHideEvent* event) {
 void CMemory::closeEvent(QCloseEvent* event) {
     event->ignore();
     SaveSettings();
+    CloseRegistersWindow();
+    observe_->HideAll();
     launcher_.OnMemEditClosed();
+}
+
+// The colours or the display font changed: every view that shows them.
+void CMemory::DisplayOptionsChanged() {
+    observe_->Repaint();
+    if (registers_ != nullptr) registers_->ApplyColors();
+    launcher_.OnDisplayOptionsChanged();
 }
 
 // --- menus and commands ---
@@ -252,6 +267,8 @@ MemoryCommandState CMemory::CommandState() const {
     state.breakAddressKnown = context_.link.breakPc != kNoAddress;
     state.returnStackNotEmpty = !run_.returnStack().Empty();
     state.conditionalBreak = context_.link.conditional != 0;
+    state.registersWindowOpen = registers_ != nullptr;
+    state.observe = observe_->States();
     state.upperCase = view_.upperCase();
     state.regionBase = view_.base();
     return state;
@@ -331,6 +348,19 @@ const CMemory::Binding CMemory::kBindings[] = {
     {memcmd::ID_OPTIONS_DISPLAY, &CMemory::OnDisplayOptions},
     {memcmd::ID_OPTIONS_COLORS, &CMemory::OnColors},
     {memcmd::ID_OPTIONS_FONTS, &CMemory::OnFonts},
+    {memcmd::ID_VIEW_REGISTERS, &CMemory::OnToggleRegisters},
+    {memcmd::ID_WINDOW_OPEN_ALL, &CMemory::OnObserveOpenAll},
+    {memcmd::ID_WINDOW_CLOSE_ALL, &CMemory::OnObserveCloseAll},
+    {memcmd::ID_WINDOW_DISCARD_ALL, &CMemory::OnObserveDiscardAll},
+    {memcmd::ID_WINDOW_CREATE, &CMemory::OnObserveCreate},
+    {memcmd::ID_WINDOW_OBSERVE_1 + 0, &CMemory::OnObserveToggle<0>},
+    {memcmd::ID_WINDOW_OBSERVE_1 + 1, &CMemory::OnObserveToggle<1>},
+    {memcmd::ID_WINDOW_OBSERVE_1 + 2, &CMemory::OnObserveToggle<2>},
+    {memcmd::ID_WINDOW_OBSERVE_1 + 3, &CMemory::OnObserveToggle<3>},
+    {memcmd::ID_WINDOW_OBSERVE_1 + 4, &CMemory::OnObserveToggle<4>},
+    {memcmd::ID_WINDOW_OBSERVE_1 + 5, &CMemory::OnObserveToggle<5>},
+    {memcmd::ID_WINDOW_OBSERVE_1 + 6, &CMemory::OnObserveToggle<6>},
+    {memcmd::ID_WINDOW_OBSERVE_1 + 7, &CMemory::OnObserveToggle<7>},
     {memcmd::ID_EDIT_RUN_PSX, &CMemory::OnRunPsx},
     {memcmd::ID_HBP_SIMPLE, &CMemory::OnSimpleBreak},
     {memcmd::ID_HBP_RUN_TILL, &CMemory::OnRunTillHbp},
@@ -538,68 +568,18 @@ void CMemory::OnDisplayOptions() {
 void CMemory::OnColors() {
     CColorsDlg dialog(context_.colors, colorChooser, this);
     dialog.exec();  // the table changes in place, whatever way the dialog ends
-    launcher_.OnDisplayOptionsChanged();
+    DisplayOptionsChanged();
 }
 
 void CMemory::OnFonts() {
     const auto font = ChooseDisplayFont(displayFont(), this, fontChooser);
     if (!font) return;
     ApplyFont(*font);
-    launcher_.OnDisplayOptionsChanged();
+    DisplayOptionsChanged();
     if (view_.mode() == ViewMode::Byte)
         ResizeToCharacters(view_.widths().byteWidth);
     else
         ApplyViewMode(ViewMode::Byte);
-}
-
-// --- run control ---
-
-// The runs reach the window only through these hooks; the windows that follow
-// runs (observe windows, registers) come in through the editor's own hooks.
-void CMemory::WireRunControl() {
-    RunHooks& hooks = run_.hooks;
-    hooks.holdPsx = [this](bool holds) { holdsPsx = holds ? 1 : 0; };
-    hooks.flushCache = [this](bool showErrors) { view_.FlushCache(showErrors); };
-    hooks.reloadCache = [this] { view_.ReloadCache(true); };
-    hooks.repaint = [this] { AfterMove(); };
-    hooks.notifyObserve = [this](int kind) {
-        if (notifyObserveWindows) notifyObserveWindows(kind);
-    };
-    hooks.hitTaken = [this] {
-        if (onBreakHit) onBreakHit();
-        canvas_->setFocus();
-    };
-    hooks.showHit = [this](PsxAddress pc) { ShowHit(pc); };
-}
-
-// Coming from a dump view, the hit's instruction becomes the first line;
-// in Disassembly the view moves only when the hit is off screen.
-void CMemory::ShowHit(PsxAddress pc) {
-    const bool wasDisassembly = view_.mode() == ViewMode::Disassembly;
-    JumpTo(pc);
-    ApplyViewMode(ViewMode::Disassembly);
-    if (!wasDisassembly) view_.PutCursorLineOnTop();
-    AfterMove();
-}
-
-void CMemory::OnSimpleBreak() {
-    run_.lastRunTarget = CursorAddress();
-    run_.RunToBreakpoint(run_.lastRunTarget, false);
-}
-
-void CMemory::OnDoubleClick(QPoint at) {
-    if (!CheckInGame(context_.link, context_.shell, true, false)) return;
-    // A double click off the cells (the header, past a row's end) starts nothing.
-    if (!view_.ClickPixel(at.x(), at.y())) return;
-    AfterMove();
-    run_.lastRunTarget = CursorAddress();
-    run_.RunToBreakpoint(run_.lastRunTarget, false);
-    AfterMove();
-}
-
-void CMemory::OnSetHbp() {
-    CBreakPointEditorDlg dialog(context_.shell, context_.link, this);
-    dialog.exec();
 }
 
 }  // namespace tavik::gui

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 
 #include <QFont>
@@ -12,6 +13,7 @@
 #include "context/app_context.h"
 #include "context/launcher_messages.h"
 #include "debug/gui/break_point_dlg.h"
+#include "debug/registers_model.h"
 #include "debug/run_control.h"
 #include "display/gui/colors_dlg.h"
 #include "display/gui/display_font.h"
@@ -32,6 +34,8 @@ class QScrollBar;
 namespace tavik::gui {
 
 class MemoryCanvas;
+class CRegistersDlg;
+class ObserveWindows;
 
 inline constexpr const char* kMemoryEditorCaption = "Memory / Asm Editor";
 inline constexpr const char* kDeselectAllMarked = "Deselect All Marked ?   ";
@@ -71,6 +75,9 @@ class CMemory : public QMainWindow {
 
     // Run control: the commands of the HBP menu, Run PSX and the double click.
     RunControl& runControl() { return run_; }
+    // The registers window while it exists (Ctrl+R, or created by a hit).
+    CRegistersDlg* registersWindow() const { return registers_; }
+    ObserveWindows& observeWindows();
 
     // Hooks for the windows that follow the runs; empty until they are wired.
     // Observe windows: kind 1 just before a run lets the game go, kind 2 once
@@ -155,6 +162,19 @@ class CMemory : public QMainWindow {
     void OnStepOver() { run_.StepOver(); }
     void OnRunToReturn() { run_.RunToReturn(); }
     void OnSetHbp();
+    void DisplayOptionsChanged();
+    void OnToggleRegisters();
+    void OpenRegistersWindow();
+    void CloseRegistersWindow();
+    void OnObserveOpenAll();
+    void OnObserveCloseAll();
+    void OnObserveDiscardAll();
+    void OnObserveCreate();
+    void ToggleObserveWindow(int slot);
+    template <int Slot>
+    void OnObserveToggle() {
+        ToggleObserveWindow(Slot);
+    }
 
     AppContext& context_;
     LauncherMessages& launcher_;
@@ -172,6 +192,9 @@ class CMemory : public QMainWindow {
     std::map<int, DirectKey> directKeys_;
     DialogBreakWaiter waiter_;
     RunControl run_;
+    RegistersModel registersModel_;  // its change marks outlive the window
+    CRegistersDlg* registers_ = nullptr;
+    std::unique_ptr<ObserveWindows> observe_;
 };
 
 }  // namespace tavik::gui

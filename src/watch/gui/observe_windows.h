@@ -9,13 +9,12 @@
 
 #include "context/app_context.h"
 #include "memedit/memory_commands.h"
+#include "watch/gui/watch_window.h"
 #include "watch/watch_board.h"
 
 class QWidget;
 
 namespace tavik::gui {
-
-class CWatch;
 
 inline constexpr const char* kClearAllObserveWindows = "Clear All Ob. Windows ?";
 
