@@ -33,6 +33,23 @@ constexpr std::array kCommands{
                 "FILE] [--all]  (STEP: restrict:LO:HI less greater different equal change:LO:HI "
                 "bitsoff:N bitson:N same:S)"},
     ToolCommand{"rst", false, RunRst, "rst FILE"},
+    ToolCommand{"report", true, RunReport,
+                "report abs|jal|slti [--mem DUMP.mem] [--out DIR]  (the memory editor's analysis "
+                "report of 80010000-801FFFFF, TavikABS.txt, TavikJAL.txt or TavikSLTI.txt in DIR, "
+                "default the current folder; prints its path)"},
+    ToolCommand{"interval", true, RunInterval,
+                "interval [--mem DUMP.mem] --view byte|half|word|disasm [--large] START END --out "
+                "FILE  (Save mem Interval: the interval as the editor's text export, all columns)"},
+    ToolCommand{"download", true, RunDownload,
+                "download START END FILE  (console memory START to END, END included, as a raw "
+                "file; the range must lie in one memory region)"},
+    ToolCommand{"upload", true, RunUpload,
+                "upload FILE START  (the whole file into console memory from START; it must fit "
+                "in the writable region of START)"},
+    ToolCommand{"codes", true, RunCodes,
+                "codes [--rst FILE] --activate ROW[:COL]... [--run MS] [--peek ADDR:LEN]  (a "
+                "result file's lines as codes, as the editor activates them; ROW and COL decimal "
+                "from 0, COL the last value column by default; prints the code table written)"},
 };
 }  // namespace
 

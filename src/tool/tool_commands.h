@@ -82,8 +82,13 @@ int RunDisasm(ToolEnv& env, ToolArgs args);
 int RunAsm(ToolEnv& env, ToolArgs args);
 int RunSearch(ToolEnv& env, ToolArgs args);
 int RunRst(ToolEnv& env, ToolArgs args);
+int RunReport(ToolEnv& env, ToolArgs args);
+int RunInterval(ToolEnv& env, ToolArgs args);
 int RunView(ToolEnv& env, ToolArgs args);
+int RunCodes(ToolEnv& env, ToolArgs args);
 int RunBreak(ToolEnv& env, ToolArgs args);
 int RunStep(ToolEnv& env, ToolArgs args);
+int RunDownload(ToolEnv& env, ToolArgs args);
+int RunUpload(ToolEnv& env, ToolArgs args);
 
 }  // namespace tavik::tool

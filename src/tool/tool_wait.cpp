@@ -13,12 +13,12 @@ Clock& WaitClock(ToolEnv& env, Clock& host) {
                                                                        : host;
 }
 
+}  // namespace
+
 std::function<void(std::uint32_t)> PassTime(ToolEnv& env) {
     if (env.session != nullptr && env.session->pass) return env.session->pass;
     return [](std::uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
 }
-
-}  // namespace
 
 std::optional<std::uint32_t> ParseTimeout(const std::string& text) {
     std::uint32_t ms = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -15,6 +16,10 @@ inline constexpr std::uint32_t kMaxBreakTimeoutMs = 3'600'000;
 
 // --timeout MS: decimal milliseconds, 1 to kMaxBreakTimeoutMs.
 std::optional<std::uint32_t> ParseTimeout(const std::string& text);
+
+// How time passes for the commands that wait: the session's way (the
+// simulated console's own clock), else the host's, with sleeps.
+std::function<void(std::uint32_t ms)> PassTime(ToolEnv& env);
 
 // The wait of a break or step command: on the session's clock, letting time
 // pass its way; without a session, on the host's clock with sleeps.
