@@ -1,11 +1,14 @@
 #pragma once
 
+#include "disasm/assembler.h"
 #include "disasm/disassembler.h"
 #include "display/color_table.h"
 #include "display/log_font.h"
 #include "link/link.h"
+#include "memedit/comment_table.h"
 #include "memedit/edited_list.h"
 #include "memedit/jump_history.h"
+#include "memedit/label_table.h"
 #include "memedit/mark_list.h"
 #include "platform/clock.h"
 #include "platform/current_directory.h"
@@ -28,7 +31,10 @@ class AppContext {
           shell(shellIn),
           clock(clockIn),
           currentDirectory(directoryIn),
-          link(port, clockIn) {}
+          link(port, clockIn) {
+        // Branch targets and labelled lines show the user's labels.
+        disassembler.SetLabels(&labels);
+    }
     AppContext(const AppContext&) = delete;
     AppContext& operator=(const AppContext&) = delete;
 
@@ -38,6 +44,8 @@ class AppContext {
     CurrentDirectory& currentDirectory;
     CLink link;
     CDisassembler disassembler;
+    // The Label Editor's op-code field; its address is set before each use.
+    CAssembler assembler;
     ColorTable colors;
     // The display font the memory editor and the result list share; the
     // memory editor sets it from the profile and from its Fonts command.
@@ -45,6 +53,10 @@ class AppContext {
     MarkList marks;
     JumpHistory jumpHistory;
     EditedList edited;
+    // Kept in CP932 and looked up in UTF-8: the disassembler reads the labels,
+    // the row renderer the comments (CommentLookup), the Jump dialog both.
+    LabelTable labels;
+    CommentTable comments;
     // The backends the link can be switched between; null in tests that
     // hand the link a port of their own.
     LinkTarget* target = nullptr;

@@ -32,7 +32,13 @@ bool CDisassembler::PrimeWithPrevious(std::uint32_t word) {
 std::optional<std::string_view> CDisassembler::LookupLabel(std::uint32_t address) const {
     if (labels_ == nullptr) return std::nullopt;
     auto label = labels_->FindLabelText(address);
-    if (label && label->size() > 15) label = label->substr(0, 15);
+    if (!label) return label;
+    // At most 15 characters; the text is UTF-8, so never cut inside one.
+    int characters = 0;
+    for (std::size_t i = 0; i < label->size(); ++i) {
+        if ((static_cast<unsigned char>((*label)[i]) & 0xC0) == 0x80) continue;
+        if (++characters > 15) return label->substr(0, i);
+    }
     return label;
 }
 

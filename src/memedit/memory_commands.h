@@ -54,16 +54,15 @@ struct MemoryCommand {
     // the window handles itself (Space, Home, End) are not listed here.
     std::array<const char*, 2> keys;
     CommandRule rule;  // null: always enabled, never checked
-    bool built;        // false: arrives with later work, shown disabled until then
 };
 
 // Every command, in menu order within each menu.
 std::span<const MemoryCommand> MemoryCommands();
 const MemoryCommand* FindMemoryCommand(int id);
 
-// The update rule alone, whether the command is built or not.
+// The command's update rule.
 CommandStatus RuleStatus(const MemoryCommand& command, const MemoryCommandState& state);
-// What the menu shows: enabled only when built and the rule allows it.
+// What the menu shows for a command ID; unknown IDs are disabled.
 CommandStatus CommandUpdate(int id, const MemoryCommandState& state);
 // Asked before a menu opens and before an accelerator dispatches, so a
 // disabled command is ignored from the keyboard too. Unknown IDs are disabled.

@@ -1,7 +1,6 @@
 #include "memview/report_command.h"
 
 #include <filesystem>
-#include <span>
 
 namespace tavik {
 
@@ -51,8 +50,7 @@ bool ReadReportImage(MemorySource& source, std::vector<std::uint8_t>& image, boo
 }
 
 FileStatus WriteReportFile(const std::string& directory, ReportKind kind, const std::string& text) {
-    return WriteWholeFile(ReportPath(directory, kind),
-                          std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    return WriteTextFile(ReportPath(directory, kind), text);
 }
 
 ReportOutcome RunReport(ReportKind kind, const ReportRun& run) {

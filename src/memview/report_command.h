@@ -8,9 +8,9 @@
 
 #include "disasm/disassembler.h"
 #include "memview/memory_source.h"
+#include "memview/report_file.h"
 #include "memview/report_scan.h"
 #include "platform/shell.h"
-#include "results/whole_file.h"
 
 namespace tavik {
 
@@ -22,9 +22,6 @@ struct ReportTexts {
     const char* completion;
 };
 const ReportTexts& TextsOf(ReportKind kind);
-
-// The message of a report or export file that could not be written.
-inline constexpr const char* kTextWriteError = "書き込みエラー";
 
 // The report's path: its file name in `directory` (empty: the process's
 // current directory).
@@ -41,7 +38,7 @@ FileStatus WriteReportFile(const std::string& directory, ReportKind kind, const 
 struct ReportRun {
     MemorySource& source;
     Shell& shell;
-    const CDisassembler& disassembler;         // the user's settings (gp-relative)
+    const CDisassembler& disassembler;          // the user's settings (gp-relative)
     std::array<std::uint32_t, 32> registers{};  // the link's register block (gp)
     std::string directory;                      // where the report goes; empty: current
     // Called after the confirmation and before the read: the editor writes

@@ -108,9 +108,9 @@ std::string AbsoluteReport(std::span<const std::uint8_t> code, const CDisassembl
     // Labels and comments only change text the scan never reads; leaving them
     // out spares a table lookup per branch.
     CDisassembler disasm = settings;
-    for (const DisasmOption option : {DisasmOption::LuiToLi, DisasmOption::LuiToAddress,
-                                      DisasmOption::ZeroToLi, DisasmOption::Move,
-                                      DisasmOption::Negate})
+    for (const DisasmOption option :
+         {DisasmOption::LuiToLi, DisasmOption::LuiToAddress, DisasmOption::ZeroToLi,
+          DisasmOption::Move, DisasmOption::Negate})
         disasm.SetOption(option, true);
     disasm.SetLabels(nullptr);
     disasm.SetComment(false);

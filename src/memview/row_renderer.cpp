@@ -41,6 +41,26 @@ std::uint32_t MarkedBytes(std::span<const PsxAddress> marks, PsxAddress first,
     return flags;
 }
 
+// Large Chars upper-cases the program's own text of the operands, never the
+// label that stands for their target.
+void UpperCaseAroundLabel(std::string& operands, const CDisassembler& disasm,
+                          std::uint32_t target) {
+    const auto label =
+        target != kNoTargetAddress ? disasm.LookupLabel(target) : std::optional<std::string_view>{};
+    const std::size_t at = label && !label->empty() ? operands.find(*label) : std::string::npos;
+    if (at == std::string::npos) {
+        cells::UpperCaseAscii(operands);
+        return;
+    }
+    std::string tail = operands.substr(at + label->size());
+    cells::UpperCaseAscii(tail);
+    operands.resize(at + label->size());
+    std::string head = operands.substr(0, at);
+    cells::UpperCaseAscii(head);
+    operands.replace(0, at, head);
+    operands += tail;
+}
+
 RowPiece& Piece(RenderedRow& row, std::size_t index, int column, int item) {
     RowPiece& piece = row.pieces[index];
     piece.column = column;
@@ -165,7 +185,7 @@ const RenderedRow& RowRenderer::DisassemblyRow(CDisassembler& disasm, const Memo
         cells::AppendFitted(comment, *userComment, kCommentWidth);
     } else {
         cells::AppendFitted(comment, line_.comment, kCommentWidth);
-        if (style.upperCase) cells::UpperCaseAscii(comment);
+        if (style.upperCase) UpperCaseAroundLabel(comment, disasm, line_.target);
     }
 
     const int category = static_cast<int>(line_.category);
@@ -175,7 +195,7 @@ const RenderedRow& RowRenderer::DisassemblyRow(CDisassembler& disasm, const Memo
     cells::AppendFitted(operands, line_.operands, kOperandsWidth);
     if (style.upperCase) {
         cells::UpperCaseAscii(mnemonic);
-        cells::UpperCaseAscii(operands);
+        UpperCaseAroundLabel(operands, disasm, line_.target);
     }
     return row_;
 }

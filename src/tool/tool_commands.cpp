@@ -33,6 +33,12 @@ constexpr std::array kCommands{
                 "FILE] [--all]  (STEP: restrict:LO:HI less greater different equal change:LO:HI "
                 "bitsoff:N bitson:N same:S)"},
     ToolCommand{"rst", false, RunRst, "rst FILE"},
+    ToolCommand{"find", true, RunFind,
+                "find [--mem DUMP.mem] [--from ADDR] [--up] [--case] (bytes HEX... | string TEXT | "
+                "fuzzy N... | listing TEXT)  (the memory editor's searches from the caret ADDR, "
+                "default 80000000, with --up 801FFFFC; fuzzy numbers decimal; --up: the listing "
+                "backwards, --case: the string's letter case counts; prints the first match's "
+                "address, or \"Data not Found\" with exit 1)"},
     ToolCommand{"report", true, RunReport,
                 "report abs|jal|slti [--mem DUMP.mem] [--out DIR]  (the memory editor's analysis "
                 "report of 80010000-801FFFFF, TavikABS.txt, TavikJAL.txt or TavikSLTI.txt in DIR, "
@@ -50,6 +56,10 @@ constexpr std::array kCommands{
                 "codes [--rst FILE] --activate ROW[:COL]... [--run MS] [--peek ADDR:LEN]  (a "
                 "result file's lines as codes, as the editor activates them; ROW and COL decimal "
                 "from 0, COL the last value column by default; prints the code table written)"},
+    ToolCommand{"psa", false, RunPsa,
+                "psa show|check FILE  (a project file: its marks, labels, comments and observe "
+                "windows as UTF-8 text, or whether Open Project takes it; a refusal says why, "
+                "exit 1)"},
 };
 }  // namespace
 

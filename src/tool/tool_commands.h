@@ -88,6 +88,8 @@ int RunView(ToolEnv& env, ToolArgs args);
 int RunCodes(ToolEnv& env, ToolArgs args);
 int RunBreak(ToolEnv& env, ToolArgs args);
 int RunStep(ToolEnv& env, ToolArgs args);
+int RunPsa(ToolEnv& env, ToolArgs args);
+int RunFind(ToolEnv& env, ToolArgs args);
 int RunDownload(ToolEnv& env, ToolArgs args);
 int RunUpload(ToolEnv& env, ToolArgs args);
 

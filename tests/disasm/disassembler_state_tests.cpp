@@ -277,7 +277,8 @@ TEST(DisassemblerLabels, TargetsAndAddressesShowTheirLabels) {
                                   {0x800F8010, "table"},
                                   {0x80010018, "cop_wait"},
                                   {0x8000FFF0, "a_label_longer_than_15"},
-                                  {0x00001234, "value"}};
+                                  {0x00001234, "value"},
+                                  {0x80010030, "ゲームのメインループ開始地点その一"}};
     const LabelCase cases[] = {
         {"beq", 0, 0x10400007, "v0,zero,loop", "// if(v0==zero) goto loop"},
         {"beq to itself", 0, 0x10000007, "zero,zero,loop", "// goto loop"},
@@ -292,6 +293,8 @@ TEST(DisassemblerLabels, TargetsAndAddressesShowTheirLabels) {
         {"bc0f", 0, 0x41000005, "cop_wait", ""},
         {"labels are cut to 15 characters", Opts(1), 0x8C44FFF0, "a0,a_label_longer_", "",
          0x3C028001},
+        {"a Japanese label is cut after 15 characters, not bytes", 0, 0x0800400C,
+         "ゲームのメインループ開始地点そ", "// goto ゲームのメインループ開始地点そ"},
         {"li values never show labels", Opts(2), 0x24021234, "v0,#$00001234", "// v0 = 0x00001234"},
     };
     for (const auto& c : cases) {

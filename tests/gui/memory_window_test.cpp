@@ -24,6 +24,7 @@
 #include "debug/gui/registers_window.h"
 #include "display/gui/display_ids.h"
 #include "gui_common/widget_ids.h"
+#include "memedit/gui/label_editor_dlg.h"
 #include "memedit/memory_command_ids.h"
 #include "memview/gui/memory_canvas.h"
 #include "memview/gui/memory_window.h"
@@ -201,10 +202,6 @@ TEST_F(MemoryWindowTest, AcceleratorsFollowTheUpdateRules) {
     EXPECT_EQ(view().mode(), ViewMode::Disassembly);
     EXPECT_EQ(view().cursor(), 0x10040u);
     EXPECT_EQ(view().viewStart(), 0x10040u) << "the return address on the top line";
-
-    // Commands of later work stay disabled, and say so.
-    EXPECT_FALSE(Action(memcmd::ID_FILE_OPEN_PROJECT)->isEnabled());
-    EXPECT_EQ(Action(memcmd::ID_FILE_OPEN_PROJECT)->toolTip(), QString::fromUtf8(kNotBuiltYet));
 }
 
 TEST_F(MemoryWindowTest, ATypedWordReachesTheConsoleWhenTheEditorCloses) {
@@ -576,6 +573,37 @@ TEST_F(MemoryWindowTest, ObserveWindowsFollowTheWindowMenuAndStopARun) {
     Key(Qt::Key_Escape);
     EXPECT_EQ(editor->CommandState().observe[0], ObserveWindowState::Hidden)
         << "closing the editor hides them";
+}
+
+TEST_F(MemoryWindowTest, ALabelTypedInTheLabelEditorNamesTheLineAndItsJumps) {
+    Open();
+    JumpAbsolute("80010000");
+    UpdateMenus();
+    EXPECT_FALSE(Action(memcmd::ID_JUMP_LABEL)->isEnabled()) << "no label yet";
+    EXPECT_FALSE(Action(memcmd::ID_EDIT_LABEL)->isEnabled()) << "labels are edited in Disassembly";
+
+    Key(Qt::Key_D, Qt::ControlModifier);
+    WhenModal([](QDialog* dialog) {
+        dialog->findChild<QLineEdit*>(IdName(label_editor_ids::IDC_LABEL_TEXT))
+            ->setText(QStringLiteral("start"));
+        dialog->findChild<QLineEdit*>(IdName(label_editor_ids::IDC_LABEL_COMMENT))
+            ->setText(QStringLiteral("入口"));
+        dialog->accept();
+    });
+    Key(Qt::Key_Return);
+    EXPECT_EQ(context.disassembler.LookupLabel(0x80010000),
+              std::optional<std::string_view>("start"));
+    EXPECT_EQ(context.comments.FindCommentText(0x80010000),
+              std::optional<std::string_view>("入口"));
+
+    // The Jump menu's label list finds it.
+    JumpAbsolute("80020000");
+    WhenModal([](QDialog* dialog) {
+        dialog->findChild<QComboBox*>(IdName(1074))->setEditText(QStringLiteral("start"));
+        dialog->accept();
+    });
+    Key(Qt::Key_L, Qt::ControlModifier);
+    EXPECT_EQ(view().cursor(), 0x10000u);
 }
 
 }  // namespace

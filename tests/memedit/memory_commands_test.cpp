@@ -1,4 +1,4 @@
-// The memory editor's command table: update rules, built flags, popup menu and keys.
+// The memory editor's command table: update rules, popup menu and keys.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -109,7 +109,7 @@ TEST(MemoryCommandRules, EnableAndCheckFromTheWindowState) {
     }
 }
 
-TEST(MemoryCommandRules, CommandsOfLaterWorkStayDisabled) {
+TEST(MemoryCommandRules, TheMenuShowsEachRuleAndUnknownIdsAreOff) {
     State everything;
     everything.viewMode = ViewModeCode::Disassembly;
     everything.lineCount = 10;
@@ -121,17 +121,16 @@ TEST(MemoryCommandRules, CommandsOfLaterWorkStayDisabled) {
     everything.observe.fill(ObserveWindowState::Shown);
     for (const MemoryCommand& command : MemoryCommands()) {
         SCOPED_TRACE(command.id);
-        // Built commands follow their rules (Open All wants a hidden window,
-        // so it stays off here); commands of later work are always off.
-        EXPECT_EQ(CommandEnabled(command.id, everything),
-                  command.built && RuleStatus(command, everything).enabled);
-        // The check mark still tells the truth while the item is greyed.
+        // What the menu and the accelerators ask is the command's own rule
+        // (Open All wants a hidden window, so it stays off here).
+        EXPECT_EQ(CommandEnabled(command.id, everything), RuleStatus(command, everything).enabled);
         EXPECT_EQ(CommandUpdate(command.id, everything).checked,
                   RuleStatus(command, everything).checked);
     }
-    EXPECT_FALSE(CommandEnabled(ID_SEARCH_AGAIN, everything));
+    EXPECT_TRUE(CommandEnabled(ID_SEARCH_AGAIN, everything));
+    EXPECT_FALSE(CommandEnabled(ID_SEARCH_AGAIN, State{}));  // no pattern yet
     EXPECT_TRUE(CommandEnabled(ID_EDIT_PREV_MARK, everything));
-    EXPECT_FALSE(CommandEnabled(ID_EDIT_PREV_MARK, State{}));  // built, but no marks
+    EXPECT_FALSE(CommandEnabled(ID_EDIT_PREV_MARK, State{}));  // no marks
     EXPECT_FALSE(CommandEnabled(12345, everything));
 }
 

@@ -56,6 +56,8 @@ struct RowRendererTest : ::testing::Test {
         // lui v0,$8001; addiu v0,v0,$fff0; jr ra; nop
         source.Poke(0x80010020, {0x01, 0x80, 0x02, 0x3C, 0xF0, 0xFF, 0x42, 0x24, 0x08, 0x00, 0xE0,
                                  0x03, 0x00, 0x00, 0x00, 0x00});
+        // j $80010020
+        source.Poke(0x80010030, {0x08, 0x40, 0x00, 0x08});
         view.LayoutLines(11 * 18);
         ASSERT_TRUE(view.JumpTo(0x80010000));
         disasm.SetLabels(&lookups);
@@ -219,6 +221,15 @@ TEST_F(RowRendererTest, DisassemblyRowsWithLabelsBreakMarksAndComments) {
         "too long for its c",
     };
     EXPECT_EQ(CodeLines(), upper) << "labels and user comments keep their case";
+}
+
+TEST_F(RowRendererTest, LargeCharsLeaveALabelInTheOperandsAsItIs) {
+    lookups.labels[0x80010020] = "main_Loop";
+    style.upperCase = true;
+    renderer.BeginDisassembly(disasm, registers);
+    EXPECT_EQ(Line(ViewMode::Disassembly, 0x10030),
+              " 80010030 08004008                 J       main_Loop                 // GOTO "
+              "main_Loop               ");
 }
 
 TEST_F(RowRendererTest, DisassemblyPiecesCarryTheirColumnsAndColours) {

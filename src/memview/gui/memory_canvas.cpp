@@ -54,6 +54,7 @@ void MemoryCanvas::paintEvent(QPaintEvent*) {
     style.upperCase = view_.upperCase();
     style.placeholder = kPlaceholder;
     style.marks = context_.marks.Addresses();
+    style.comments = &context_.comments;
     if (context_.link.breakPc != kNoAddress) style.breakPc = context_.link.breakPc;
     RenderScreen(renderer_, view_, context_.disassembler, context_.link.regs, style,
                  [&](int row, const RenderedRow& rendered) {

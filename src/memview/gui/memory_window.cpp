@@ -250,7 +250,6 @@ void CMemory::BuildMenus() {
         if (command.menu == MemoryMenu::None || command.caption[0] == '\0') continue;
         QAction* action = menuFor(command.menu)->addAction(QString::fromUtf8(command.caption));
         action->setObjectName(QStringLiteral("cmd%1").arg(command.id));
-        if (!command.built) action->setToolTip(QString::fromUtf8(kNotBuiltYet));
         const int id = command.id;
         connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
         actions_[id] = action;
@@ -263,6 +262,10 @@ MemoryCommandState CMemory::CommandState() const {
     state.lineCount = view_.lineCount();
     state.marksExist = !context_.marks.Empty();
     state.editedExist = !context_.edited.Empty();
+    state.labelsExist = context_.labels.AnyUsed();
+    state.searchPatternSet = search_.PatternLength() != 0;
+    state.listingPatternSet = listing_.PatternSet();
+    state.commentsExist = context_.comments.AnyUsed();
     state.caetla = context_.link.isCaetla != 0;
     state.breakAddressKnown = context_.link.breakPc != kNoAddress;
     state.returnStackNotEmpty = !run_.returnStack().Empty();
@@ -349,6 +352,25 @@ const CMemory::Binding CMemory::kBindings[] = {
     {memcmd::ID_OPTIONS_COLORS, &CMemory::OnColors},
     {memcmd::ID_OPTIONS_FONTS, &CMemory::OnFonts},
     {memcmd::ID_VIEW_REGISTERS, &CMemory::OnToggleRegisters},
+    {memcmd::ID_FILE_SAVE_MEM, &CMemory::OnSaveMem},
+    {memcmd::ID_FILE_OPEN_PROJECT, &CMemory::OnOpenProject},
+    {memcmd::ID_FILE_SAVE_PROJECT, &CMemory::OnSaveProject},
+    {memcmd::ID_FILE_SAVE_PROJECT_AS, &CMemory::OnSaveProjectAs},
+    {memcmd::ID_FILE_SAVE_INTERVAL, &CMemory::OnSaveInterval},
+    {memcmd::ID_EDIT_LABEL, &CMemory::OnLabel},
+    {memcmd::ID_EDIT_LABEL_FIELD, &CMemory::OnLabelField},
+    {memcmd::ID_EDIT_CLEAR_ANALYSIS, &CMemory::OnClearAnalysis},
+    {memcmd::ID_REPORT_ABSOLUTE, &CMemory::OnReportAbsolute},
+    {memcmd::ID_SEARCH_VALUE, &CMemory::OnSearchValue},
+    {memcmd::ID_SEARCH_STRING, &CMemory::OnSearchString},
+    {memcmd::ID_SEARCH_FUZZY, &CMemory::OnSearchFuzzy},
+    {memcmd::ID_SEARCH_AGAIN, &CMemory::OnSearchAgain},
+    {memcmd::ID_SEARCH_LISTING, &CMemory::OnSearchListing},
+    {memcmd::ID_SEARCH_LISTING_NEXT, &CMemory::OnListingNext},
+    {memcmd::ID_SEARCH_LISTING_BACK, &CMemory::OnListingBack},
+    {memcmd::ID_REPORT_JAL, &CMemory::OnReportJal},
+    {memcmd::ID_REPORT_SLTI, &CMemory::OnReportSlti},
+    {memcmd::ID_FILE_UPLOAD_MEM, &CMemory::OnUploadMem},
     {memcmd::ID_WINDOW_OPEN_ALL, &CMemory::OnObserveOpenAll},
     {memcmd::ID_WINDOW_CLOSE_ALL, &CMemory::OnObserveCloseAll},
     {memcmd::ID_WINDOW_DISCARD_ALL, &CMemory::OnObserveDiscardAll},
@@ -499,6 +521,8 @@ void CMemory::OnDeselectAll() {
 
 void CMemory::OpenJumpDialog(JumpListMode mode) {
     JumpSources sources;
+    sources.labels = &context_.labels;
+    sources.comments = &context_.comments;
     sources.marks = &context_.marks;
     sources.edited = &context_.edited;
     sources.history = &context_.jumpHistory;

@@ -20,12 +20,19 @@
 #include "display/log_font.h"
 #include "display/memory_settings.h"
 #include "memedit/follow_stack.h"
+#include "memedit/gui/transfer_commands.h"
 #include "memedit/home_position.h"
 #include "memedit/jump_dialog_model.h"
+#include "memedit/label_edit.h"
 #include "memedit/memory_commands.h"
 #include "memedit/memory_keys.h"
+#include "memedit/memory_search_command.h"
+#include "memedit/memory_transfer.h"
+#include "memedit/project_session.h"
+#include "memview/interval_text.h"
 #include "memview/link_memory_source.h"
 #include "memview/memory_view.h"
+#include "memview/report_scan.h"
 
 class QAction;
 class QMenu;
@@ -39,7 +46,6 @@ class ObserveWindows;
 
 inline constexpr const char* kMemoryEditorCaption = "Memory / Asm Editor";
 inline constexpr const char* kDeselectAllMarked = "Deselect All Marked ?   ";
-inline constexpr const char* kNotBuiltYet = "Not built yet: arrives with later work.";
 
 // The Memory / Asm Editor frame window: the model of MemoryView painted by a
 // MemoryCanvas, the menu of the command table, the accelerators and the keys
@@ -163,6 +169,31 @@ class CMemory : public QMainWindow {
     void OnRunToReturn() { run_.RunToReturn(); }
     void OnSetHbp();
     void DisplayOptionsChanged();
+    TransferEditorHooks TransferHooks();
+    void OnSaveMem();
+    void OnUploadMem();
+    void EditLabelAtCursor(LabelEditorFocus focus);
+    void OnLabel() { EditLabelAtCursor(LabelEditorFocus::Comment); }
+    void OnLabelField() { EditLabelAtCursor(LabelEditorFocus::Label); }
+    void OnOpenProject();
+    void OnSaveProject();
+    void OnSaveProjectAs();
+    void OnClearAnalysis();
+    void WriteReport(ReportKind kind);
+    void OnReportAbsolute() { WriteReport(ReportKind::Absolute); }
+    void OnReportJal() { WriteReport(ReportKind::Jal); }
+    void OnReportSlti() { WriteReport(ReportKind::Slti); }
+    void OnSaveInterval();
+    EditorSearch SearchTarget();
+    void OpenSearchDialog(SearchKind kind);
+    void OnSearchValue() { OpenSearchDialog(SearchKind::Bytes); }
+    void OnSearchString() { OpenSearchDialog(SearchKind::String); }
+    void OnSearchFuzzy() { OpenSearchDialog(SearchKind::Fuzzy); }
+    void OnSearchAgain();
+    void FindListing(ListingDirection direction, bool fromDialog);
+    void OnSearchListing();
+    void OnListingNext() { FindListing(ListingDirection::Down, false); }
+    void OnListingBack() { FindListing(ListingDirection::Up, false); }
     void OnToggleRegisters();
     void OpenRegistersWindow();
     void CloseRegistersWindow();
@@ -192,6 +223,11 @@ class CMemory : public QMainWindow {
     std::map<int, DirectKey> directKeys_;
     DialogBreakWaiter waiter_;
     RunControl run_;
+    TransferAddresses transfer_;  // the dialogs' addresses, kept between uses
+    ProjectSession project_;      // the project file's name, once opened or saved
+    IntervalColumns intervalColumns_;
+    MemorySearchState search_;       // the last confirmed search, for F8
+    ListingSearchState listing_;     // the listing search's history, for F3
     RegistersModel registersModel_;  // its change marks outlive the window
     CRegistersDlg* registers_ = nullptr;
     std::unique_ptr<ObserveWindows> observe_;
