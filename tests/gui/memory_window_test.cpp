@@ -3,6 +3,7 @@
 // closes, jumps and their history, and the settings it leaves in the profile.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 
@@ -24,6 +26,7 @@
 #include "debug/gui/registers_window.h"
 #include "display/gui/display_ids.h"
 #include "gui_common/widget_ids.h"
+#include "memedit/gui/find_dialog_ids.h"
 #include "memedit/gui/label_editor_dlg.h"
 #include "memedit/memory_command_ids.h"
 #include "memview/gui/memory_canvas.h"
@@ -43,8 +46,12 @@ namespace game = sim::demo_game;
 
 class FixedDirectory final : public CurrentDirectory {
   public:
-    std::string get() override { return "/"; }
+    explicit FixedDirectory(std::string path) : path_(std::move(path)) {}
+    std::string get() override { return path_; }
     bool set(const std::string&) override { return false; }
+
+  private:
+    std::string path_;
 };
 
 // The launcher's side of the editor: closing hides it and ends the hold.
@@ -70,7 +77,7 @@ struct MemoryWindowTest : ::testing::Test {
     test::FakeShell shell;
     test::TempDir dir;
     Profile profile{dir.path / "Tavik.ini"};
-    FixedDirectory directory;
+    FixedDirectory directory{dir.path.string()};
     AppContext context{profile, shell, clock, directory, console};
     FakeLauncher launcher;
     std::unique_ptr<CMemory> editor;
@@ -604,6 +611,26 @@ TEST_F(MemoryWindowTest, ALabelTypedInTheLabelEditorNamesTheLineAndItsJumps) {
     });
     Key(Qt::Key_L, Qt::ControlModifier);
     EXPECT_EQ(view().cursor(), 0x10000u);
+}
+
+TEST_F(MemoryWindowTest, SearchAndReportCommandsWorkFromTheMenus) {
+    const std::uint8_t pattern[] = {0xDE, 0xAD, 0xBE, 0xEF, 0x11};
+    ASSERT_TRUE(context.link.WriteMemory(0x80190100, sizeof pattern, pattern));
+    Open();
+    WhenModal([](QDialog* dialog) {
+        dialog->findChild<QRadioButton*>(IdName(find_ids::IDC_SEARCH_HEX))->setChecked(true);
+        dialog->findChild<QLineEdit*>(IdName(find_ids::IDC_SEARCH_TEXT))
+            ->setText(QStringLiteral("DE AD BE EF 11"));
+        dialog->accept();
+    });
+    Key(Qt::Key_F4);
+    EXPECT_EQ(view().cursor(), 0x190100u) << "the caret on the match";
+    EXPECT_TRUE(shell.boxes.empty());
+
+    EXPECT_TRUE(editor->RunCommand(memcmd::ID_REPORT_JAL));
+    EXPECT_GT(std::filesystem::file_size(dir.path / "TavikJAL.txt"), 0u)
+        << "written to the current folder";
+    ASSERT_EQ(shell.boxes.size(), 2u) << "the question, then the report's name";
 }
 
 }  // namespace
