@@ -17,6 +17,7 @@
 #include "caption_fit.h"
 #include "context/app_context.h"
 #include "controls.h"
+#include "fake_launcher.h"
 #include "gui_common/widget_ids.h"
 #include "results/result_file.h"
 #include "results/whole_file.h"
@@ -37,51 +38,25 @@ namespace {
 
 using test::WhenModal;
 
-// The process's current directory, as the program sees it: a scratch folder.
-class TempDirectory final : public CurrentDirectory {
-  public:
-    std::string get() override { return dir.path.string(); }
-    bool set(const std::string&) override { return false; }
-    test::TempDir dir;
-};
-
-// The launcher's side: counts the messages, destroys the window on close.
-class FakeLauncher final : public LauncherMessages {
-  public:
-    CCodeSearchDlg* dialog = nullptr;
-    int closed = 0;
-    int showResults = 0;
-    bool memEditorHolds = false;
-    void OnCodeSearchClosed() override {
-        ++closed;
-        dialog->DestroyWindow();
-    }
-    void OnResultEditClosed() override {}
-    void OnMemEditClosed() override {}
-    void OnMemEditOpenAt(std::uint32_t, int) override {}
-    void OnShowResults() override { ++showResults; }
-    bool MemEditorHoldsPsx() const override { return memEditorHolds; }
-    void OnDisplayOptionsChanged() override { ++displayChanges; }
-    int displayChanges = 0;
-};
-
 // What the program around the window provides: a fake cartridge, a scripted
 // shell, a scratch current directory and a profile in it.
 struct ProgramContext {
     test::FakeCard card;
     ManualClock clock{0, 1};
     test::FakeShell shell;
-    TempDirectory directory;
-    Profile profile{directory.dir.path / "Tavik.ini"};
+    test::TempDir dir;
+    test::FixedDirectory directory{dir.path.string()};
+    Profile profile{dir.path / "Tavik.ini"};
     AppContext context{profile, shell, clock, directory, card.port};
 };
 
 struct CodeSearchWindowTest : ::testing::Test, ProgramContext {
-    FakeLauncher launcher;
+    test::FakeLauncher launcher;
     CCodeSearchDlg dialog{context, launcher};
 
     CodeSearchWindowTest() {
-        launcher.dialog = &dialog;
+        // The launcher destroys the window on close.
+        launcher.onCodeSearchClosed = [this] { dialog.DestroyWindow(); };
         // A small range keeps the steps quick; the rules are the same.
         dialog.Search().Params().start = 0x80010000;
         dialog.Search().Params().end = 0x800100FF;
@@ -207,12 +182,12 @@ TEST_F(CodeSearchWindowTest, ButtonsFollowTheStateOfTheSearch) {
 }
 
 TEST_F(CodeSearchWindowTest, OffLineTheButtonsFollowTheSameRules) {
-    const std::string dump = (directory.dir.path / "ram.mem").string();
+    const std::string dump = (dir.path / "ram.mem").string();
     card.Poke8(0x10010, 3);
     ASSERT_TRUE(WriteWholeFile(dump, card.ram) == FileStatus::Ok);
     test::Click(*window(), IDC_OFFLINE);
 
-    shell.chooseFile((directory.dir.path / "missing.mem").string());
+    shell.chooseFile((dir.path / "missing.mem").string());
     Click(IDC_START_SEARCH);
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{kDumpFileNotFound});
     EXPECT_EQ(Enabled(kStateButtons), (std::vector<int>{IDC_START_SEARCH, IDC_OPTIONS}));
@@ -235,7 +210,7 @@ TEST_F(CodeSearchWindowTest, OffLineTheButtonsFollowTheSameRules) {
 
 // A dump read off-line moves the bar piece by piece, as a snapshot does.
 TEST_F(CodeSearchWindowTest, OffLineTheProgressBarStepsThroughTheDump) {
-    const std::string dump = (directory.dir.path / "ram.mem").string();
+    const std::string dump = (dir.path / "ram.mem").string();
     ASSERT_TRUE(WriteWholeFile(dump, card.ram) == FileStatus::Ok);
     test::Click(*window(), IDC_OFFLINE);
     auto* bar = window()->findChild<QProgressBar*>(IdName(IDC_PROGRESS));
@@ -255,7 +230,7 @@ TEST_F(CodeSearchWindowTest, WhileTheMemoryEditorHoldsTheConsoleTheGameStaysFroz
     // Whatever the launcher says about the memory editor decides the Resume.
     for (const bool held : {false, true}) {
         SCOPED_TRACE(held ? "held" : "free");
-        launcher.memEditorHolds = held;
+        launcher.held = held;
         card.resumes = 0;
         Click(IDC_START_SEARCH);
         card.Poke8(0x10010, static_cast<std::uint8_t>(card.ram[0x10010] + 1));
@@ -282,7 +257,7 @@ TEST_F(CodeSearchWindowTest, ShowResultsWritesTavikRstAndAsksTheLauncher) {
     Click(IDC_START_SEARCH);
     Click(IDC_SHOW_RESULTS);
     EXPECT_EQ(launcher.showResults, 1);
-    const auto rst = directory.dir.path / "Tavik.rst";
+    const auto rst = dir.path / "Tavik.rst";
     ASSERT_TRUE(std::filesystem::exists(rst));
     EXPECT_EQ(std::filesystem::file_size(rst), 12u + 256u * 2u * 4u);
 
@@ -422,7 +397,7 @@ TEST_F(CodeSearchWindowTest, ClosingAndReopeningKeepsTheSearch) {
     window()->move(40, 50);
 
     Click(IDC_EXIT);
-    EXPECT_EQ(launcher.closed, 1);
+    EXPECT_EQ(launcher.codeSearchCloses, 1);
     EXPECT_FALSE(dialog.HasWindow());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(profile.getInt("Search", "Check1", -1), 0);
@@ -438,7 +413,7 @@ TEST_F(CodeSearchWindowTest, ClosingAndReopeningKeepsTheSearch) {
     EXPECT_EQ(window()->pos(), QPoint(40, 50));
 
     QTest::keyClick(window(), Qt::Key_Escape);
-    EXPECT_EQ(launcher.closed, 2);
+    EXPECT_EQ(launcher.codeSearchCloses, 2);
     EXPECT_FALSE(dialog.HasWindow());
 }
 
@@ -493,12 +468,13 @@ TEST(CodeSearchWalkthrough, FindsTheLivesOfTheDemoGame) {
     ManualClock clock;
     sim::SimulatedConsole console{clock};
     test::FakeShell shell;  // answers OK to every question
-    TempDirectory directory;
-    Profile profile{directory.dir.path / "Tavik.ini"};
+    test::TempDir dir;
+    test::FixedDirectory directory{dir.path.string()};
+    Profile profile{dir.path / "Tavik.ini"};
     AppContext context{profile, shell, clock, directory, console};
-    FakeLauncher launcher;
+    test::FakeLauncher launcher;
     CCodeSearchDlg dialog{context, launcher};
-    launcher.dialog = &dialog;
+    launcher.onCodeSearchClosed = [&dialog] { dialog.DestroyWindow(); };
     dialog.CreateWindowFor(nullptr);
     QWidget* window = dialog.Window();
     auto click = [&](int id) { test::Click(*window, id); };
@@ -541,8 +517,7 @@ TEST(CodeSearchWalkthrough, FindsTheLivesOfTheDemoGame) {
     click(IDC_SHOW_RESULTS);
     EXPECT_EQ(launcher.showResults, 1);
     ResultList list;
-    ASSERT_EQ(LoadResultFile((directory.dir.path / "Tavik.rst").string(), list),
-              ResultFileError::None);
+    ASSERT_EQ(LoadResultFile((dir.path / "Tavik.rst").string(), list), ResultFileError::None);
     ASSERT_EQ(list.RowCount(), 1);
     EXPECT_EQ(list.Address(0), sim::demo_game::kLives.address);
     for (const auto& box : shell.boxes) EXPECT_NE(box.text, kDataNotFound);

@@ -11,6 +11,7 @@
 #include "app/gui/launcher_dlg.h"
 #include "app/link_target.h"
 #include "context/app_context.h"
+#include "gui/fake_launcher.h"
 #include "gui_common/widget_ids.h"
 #include "memview/gui/memory_window.h"
 #include "results/gui/result_window.h"
@@ -21,16 +22,10 @@
 namespace tavik::gui {
 namespace {
 
-class NoDirectory final : public CurrentDirectory {
-  public:
-    std::string get() override { return {}; }
-    bool set(const std::string&) override { return false; }
-};
-
 struct ConsolePlacement : ::testing::Test {
     ManualClock clock{0, 1};
     test::FakeShell shell;
-    NoDirectory directory;
+    test::FixedDirectory directory{""};  // no working folder
     test::TempDir dir;
     LinkTarget target{clock, 0x310};
     std::unique_ptr<Profile> profile;

@@ -6,10 +6,12 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 
 #include <functional>
+#include <string>
 
 #include "gui_common/widget_ids.h"
 
@@ -28,6 +30,15 @@ inline void Click(const QWidget& parent, int id) {
     QWidget* widget = Control(parent, id);
     ASSERT_NE(widget, nullptr);
     QTest::mouseClick(widget, Qt::LeftButton);
+}
+
+// Replaces a field's text as a user does: select all, type.
+inline void TypeInto(QLineEdit* edit, const std::string& text) {
+    ASSERT_NE(edit, nullptr);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, QString::fromStdString(text));
 }
 
 // Runs `act` on the modal dialog the next call opens. A dialog `act` leaves

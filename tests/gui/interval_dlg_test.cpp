@@ -28,6 +28,7 @@ namespace {
 
 using namespace interval_ids;
 using test::Control;
+using test::TypeInto;
 
 constexpr int kBoxIds[] = {IDC_WITH_ADDRESS,     IDC_WITH_DATA,    IDC_WITH_LABEL,
                            IDC_WITH_INSTRUCTION, IDC_WITH_COMMENT, IDC_WITH_ASCII};
@@ -35,15 +36,6 @@ constexpr int kBoxIds[] = {IDC_WITH_ADDRESS,     IDC_WITH_DATA,    IDC_WITH_LABE
 std::string FileBytes(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-// Replaces a field's text as a user does: select all, type.
-void TypeInto(QLineEdit* edit, const std::string& text) {
-    ASSERT_NE(edit, nullptr);
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Delete);
-    QTest::keyClicks(edit, QString::fromStdString(text));
 }
 
 struct SaveIntervalDlgTest : ::testing::Test {

@@ -15,6 +15,7 @@
 
 #include "context/app_context.h"
 #include "gui/controls.h"
+#include "gui/fake_launcher.h"
 #include "memedit/gui/label_editor_dlg.h"
 #include "support/fake_shell.h"
 #include "support/scripted_port.h"
@@ -31,12 +32,6 @@ constexpr std::uint32_t kLoad = 0x8FA80010;             // lw t0,$0010(sp)
 constexpr std::uint32_t kFirst = 0x24021234;            // addiu v0,zero,#$1234
 const std::string kKatakana = "\xD7\xCD\xDE\xD9";       // ﾗﾍﾞﾙ
 const std::string kKanji = "\x93\xFA\x96\x7B\x8C\xEA";  // 日本語
-
-class FixedDirectory final : public CurrentDirectory {
-  public:
-    std::string get() override { return "/"; }
-    bool set(const std::string&) override { return false; }
-};
 
 // Replaces a field's text as a user does: select all, delete, type. Japanese
 // comes as key events that carry their text, the way an input method sends it.
@@ -215,7 +210,7 @@ struct EditLabelTest : LabelEditorTest {
     ManualClock clock;
     test::TempDir dir;
     Profile profile{dir.path / "Tavik.ini"};
-    FixedDirectory directory;
+    test::FixedDirectory directory;
     AppContext context{profile, shell, clock, directory, port};
     std::vector<std::pair<PsxAddress, std::uint32_t>> stored;
 

@@ -25,6 +25,8 @@
 #include "debug/gui/break_point_ids.h"
 #include "debug/gui/registers_window.h"
 #include "display/gui/display_ids.h"
+#include "gui/console_program.h"
+#include "gui/controls.h"
 #include "gui_common/widget_ids.h"
 #include "memedit/gui/find_dialog_ids.h"
 #include "memedit/gui/label_editor_dlg.h"
@@ -44,48 +46,21 @@ namespace {
 
 namespace game = sim::demo_game;
 
-class FixedDirectory final : public CurrentDirectory {
-  public:
-    explicit FixedDirectory(std::string path) : path_(std::move(path)) {}
-    std::string get() override { return path_; }
-    bool set(const std::string&) override { return false; }
+using test::WhenModal;
 
-  private:
-    std::string path_;
-};
-
-// The launcher's side of the editor: closing hides it and ends the hold.
-class FakeLauncher final : public LauncherMessages {
-  public:
-    CMemory* editor = nullptr;
-    void OnCodeSearchClosed() override {}
-    void OnResultEditClosed() override {}
-    void OnMemEditClosed() override {
-        editor->hide();
-        editor->holdsPsx = 0;
-    }
-    void OnMemEditOpenAt(std::uint32_t, int) override {}
-    void OnShowResults() override {}
-    bool MemEditorHoldsPsx() const override { return editor->holdsPsx != 0; }
-    void OnDisplayOptionsChanged() override { ++displayChanges; }
-    int displayChanges = 0;
-};
-
-struct MemoryWindowTest : ::testing::Test {
-    ManualClock clock;
-    sim::SimulatedConsole console{clock};
-    test::FakeShell shell;
-    test::TempDir dir;
-    Profile profile{dir.path / "Tavik.ini"};
-    FixedDirectory directory{dir.path.string()};
-    AppContext context{profile, shell, clock, directory, console};
-    FakeLauncher launcher;
+struct MemoryWindowTest : ::testing::Test, test::ConsoleProgram {
+    test::FakeLauncher launcher;
     std::unique_ptr<CMemory> editor;
 
     MemoryWindowTest() {
         console.RunFor(500);  // the game has started
         editor = std::make_unique<CMemory>(context, launcher);
-        launcher.editor = editor.get();
+        // The launcher's side of the editor: closing hides it and ends the hold.
+        launcher.onMemEditClosed = [this] {
+            editor->hide();
+            editor->holdsPsx = 0;
+        };
+        launcher.memEditorHolds = [this] { return editor->holdsPsx != 0; };
     }
     ~MemoryWindowTest() override { editor.reset(); }
 
@@ -105,15 +80,6 @@ struct MemoryWindowTest : ::testing::Test {
         for (const char* c = digits; *c != '\0'; ++c) QTest::keyClick(&editor->canvas(), *c);
     }
 
-    // Runs `act` on the modal dialog the next key opens.
-    void WhenModal(std::function<void(QDialog*)> act) {
-        QTimer::singleShot(0, [act] {
-            auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            ASSERT_NE(modal, nullptr);
-            act(modal);
-            if (modal->isVisible()) modal->reject();  // never leave a test hanging
-        });
-    }
     void JumpAbsolute(const char* text) {
         WhenModal([text](QDialog* dialog) {
             dialog->findChild<QComboBox*>(IdName(1074))->setEditText(QString::fromLatin1(text));

@@ -19,6 +19,7 @@
 #include "context/app_context.h"
 #include "debug/gui/registers_window.h"
 #include "debug/registers_edit.h"
+#include "gui/console_program.h"
 #include "gui/controls.h"
 #include "sim/machine.h"
 #include "sim/simulated_console.h"
@@ -37,26 +38,13 @@ constexpr int kA0 = 3;
 constexpr int kMipsV0 = 2;
 constexpr int kMipsA0 = 4;
 
-class FixedDirectory final : public CurrentDirectory {
-  public:
-    std::string get() override { return "/"; }
-    bool set(const std::string&) override { return false; }
-};
-
 QString Shown(char mark, std::uint32_t value) {
     char text[10];
     std::snprintf(text, sizeof text, "%c%08X", mark, value);
     return QString::fromLatin1(text);
 }
 
-struct RegistersWindowTest : ::testing::Test {
-    ManualClock clock;
-    sim::SimulatedConsole console{clock};
-    test::FakeShell shell;
-    test::TempDir dir;
-    Profile profile{dir.path / "Tavik.ini"};
-    FixedDirectory directory;
-    AppContext context{profile, shell, clock, directory, console};
+struct RegistersWindowTest : ::testing::Test, test::ConsoleProgram {
     RegistersModel model;
     bool held = true;
     int closed = 0;

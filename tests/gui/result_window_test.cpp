@@ -22,6 +22,8 @@
 #include "context/launcher_messages.h"
 #include "display/gui/color_convert.h"
 #include "display/gui/display_font.h"
+#include "gui/console_program.h"
+#include "gui/controls.h"
 #include "gui_common/widget_ids.h"
 #include "memedit/gui/memedit_dialog_ids.h"
 #include "results/gui/result_canvas.h"
@@ -42,51 +44,20 @@ using namespace rescmd;
 
 constexpr std::uint32_t kFreeRam = 0x190000;  // above the demo game, never written by it
 
-class FolderDirectory final : public CurrentDirectory {
-  public:
-    explicit FolderDirectory(std::string path) : path_(std::move(path)) {}
-    std::string get() override { return path_; }
-    bool set(const std::string&) override { return false; }
+using test::WhenModal;
 
-  private:
-    std::string path_;
-};
-
-// The launcher's side: closing hides the editor; the memory editor may hold the console.
-class FakeLauncher final : public LauncherMessages {
-  public:
-    CResult* editor = nullptr;
-    bool held = false;
-    int closes = 0;
-    std::vector<std::pair<std::uint32_t, int>> openedAt;
-    void OnCodeSearchClosed() override {}
-    void OnResultEditClosed() override {
-        ++closes;
-        editor->hide();
-        editor->shown = 0;
-    }
-    void OnMemEditClosed() override {}
-    void OnMemEditOpenAt(std::uint32_t address, int widthCode) override {
-        openedAt.emplace_back(address, widthCode);
-    }
-    void OnShowResults() override {}
-    bool MemEditorHoldsPsx() const override { return held; }
-    void OnDisplayOptionsChanged() override {}
-};
-
-struct ResultWindowTest : ::testing::Test {
-    ManualClock clock;
-    sim::SimulatedConsole console{clock};
-    test::FakeShell shell;
-    test::TempDir dir;
-    Profile profile{dir.path / "Tavik.ini"};
-    FolderDirectory directory{dir.path.string()};
-    AppContext context{profile, shell, clock, directory, console};
-    FakeLauncher launcher;
+struct ResultWindowTest : ::testing::Test, test::ConsoleProgram {
+    test::FakeLauncher launcher;
     std::unique_ptr<CResult> window;
 
     ResultWindowTest() {
         console.RunFor(500);  // the game has started
+        // The launcher's side: closing hides the editor; the memory editor
+        // may hold the console (`launcher.held`).
+        launcher.onResultEditClosed = [this] {
+            window->hide();
+            window->shown = 0;
+        };
         Make();
     }
     ~ResultWindowTest() override { window.reset(); }
@@ -94,7 +65,6 @@ struct ResultWindowTest : ::testing::Test {
     void Make() {
         window.reset();
         window = std::make_unique<CResult>(context, launcher);
-        launcher.editor = window.get();
     }
     // Tavik.rst in the current directory: `rows` lines from `offset`, 2
     // bytes apart, with values row * 16 + column.
@@ -157,15 +127,6 @@ struct ResultWindowTest : ::testing::Test {
             ASSERT_NE(menu, nullptr);
             act(menu);
             if (menu->isVisible()) menu->close();
-        });
-    }
-    // Runs `act` on the modal dialog the next command opens.
-    void WhenModal(std::function<void(QDialog*)> act) {
-        QTimer::singleShot(0, [act] {
-            auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            ASSERT_NE(modal, nullptr);
-            act(modal);
-            if (modal->isVisible()) modal->reject();  // never leave a test hanging
         });
     }
     // TIME on the game's screen, as the player reads it; `later` lets the
@@ -328,7 +289,7 @@ TEST_F(ResultWindowTest, AnEmptyListTakesOnlyInsert) {
     Show();
     EXPECT_TRUE(list().Empty());
     Key(Qt::Key_Escape);
-    EXPECT_EQ(launcher.closes, 0);
+    EXPECT_EQ(launcher.resultEditCloses, 0);
     EXPECT_TRUE(window->isVisible());
     QTimer::singleShot(0, [] {
         if (auto* modal = QApplication::activeModalWidget()) {
@@ -341,7 +302,7 @@ TEST_F(ResultWindowTest, AnEmptyListTakesOnlyInsert) {
     ASSERT_EQ(list().RowCount(), 1);
     EXPECT_EQ(list().TextLine(0), "80000000 0000");
     Key(Qt::Key_Escape);
-    EXPECT_EQ(launcher.closes, 1);
+    EXPECT_EQ(launcher.resultEditCloses, 1);
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(window->shown, 0);
 }

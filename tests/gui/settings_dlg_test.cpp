@@ -8,6 +8,7 @@
 #include "app/gui/settings_dlg.h"
 #include "app/link_target.h"
 #include "caption_fit.h"
+#include "fake_launcher.h"
 #include "gui_common/widget_ids.h"
 #include "sim/simulated_console.h"
 #include "support/fake_shell.h"
@@ -31,11 +32,6 @@ class RecordingPort final : public PortIo {
 };
 
 // The program runs from no folder at all.
-class NoDirectory final : public CurrentDirectory {
-    std::string get() override { return {}; }
-    bool set(const std::string&) override { return false; }
-};
-
 QAbstractButton* Button(CSettingsDlg& dialog, int id) {
     return dialog.findChild<QAbstractButton*>(IdName(id));
 }
@@ -48,7 +44,7 @@ struct SettingsDialog : ::testing::Test {
     RecordingPort port{console};
     test::FakeShell shell;
     Profile profile{"/nonexistent/never-written.ini"};
-    NoDirectory directory;
+    test::FixedDirectory directory{""};  // no working folder
     AppContext context{profile, shell, clock, directory, port};
 };
 
@@ -175,7 +171,7 @@ struct SettingsDialogOnATarget : ::testing::Test {
                       }};
     test::FakeShell shell;
     Profile profile{"/nonexistent/never-written.ini"};
-    NoDirectory directory;
+    test::FixedDirectory directory{""};  // no working folder
     AppContext context{profile, shell, clock, directory, target.port()};
 
     SettingsDialogOnATarget() {

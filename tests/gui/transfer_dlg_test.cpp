@@ -19,11 +19,13 @@
 
 #include "context/app_context.h"
 #include "gui/controls.h"
+#include "gui/fake_launcher.h"
 #include "link/check_in_game.h"
 #include "memedit/gui/transfer_commands.h"
 #include "memedit/gui/transfer_dlg.h"
 #include "sim/simulated_console.h"
 #include "support/fake_shell.h"
+#include "support/raw_file.h"
 #include "support/temp_dir.h"
 
 namespace tavik::gui {
@@ -32,17 +34,8 @@ namespace {
 using namespace transfer_ids;
 using Bytes = std::vector<std::uint8_t>;
 using test::Control;
-
-Bytes FileBytes(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-void WriteFile(const std::string& path, const Bytes& bytes) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-}
+using test::RawFileBytes;
+using test::WriteRawFile;
 
 QLineEdit* Start(const QWidget& dialog) {
     return Control<QLineEdit>(dialog, IDC_START_ADDRESS);
@@ -166,22 +159,12 @@ TEST(MemLoadDlg, FieldsHoldNoMoreThanTheParseTakes) {
 
 // The two commands as the memory editor runs them, on the simulated console.
 struct TransferCommandTest : ::testing::Test {
-    class Folder final : public CurrentDirectory {
-      public:
-        explicit Folder(std::string path) : path_(std::move(path)) {}
-        std::string get() override { return path_; }
-        bool set(const std::string&) override { return false; }
-
-      private:
-        std::string path_;
-    };
-
     ManualClock clock;
     sim::SimulatedConsole console{clock};
     test::FakeShell shell;
     test::TempDir dir;
     Profile profile{dir.path / "Tavik.ini"};
-    Folder folder{dir.path.string()};
+    test::FixedDirectory folder{dir.path.string()};
     AppContext context{profile, shell, clock, folder, console};
     TransferAddresses addresses;
     std::vector<std::string> calls;
@@ -215,7 +198,7 @@ TEST_F(TransferCommandTest, SaveWritesTheScratchPadToTheChosenFile) {
     WhenDialog(QStringLiteral("1f800000"), QStringLiteral("1F8003FF"), QStringLiteral("pad.bin"));
     const auto result = SaveMemFromPsx(context, addresses, hooks);
     ASSERT_EQ(result, std::optional<TransferResult>(TransferResult::Done));
-    EXPECT_EQ(FileBytes(dir.File("pad.bin")), pattern);
+    EXPECT_EQ(RawFileBytes(dir.File("pad.bin")), pattern);
     EXPECT_EQ(addresses.saveStart, 0x1F800000u);
     EXPECT_EQ(addresses.saveEnd, 0x1F8003FFu);
     EXPECT_EQ(addresses.uploadStart, 0x80000000u);
@@ -230,7 +213,7 @@ TEST_F(TransferCommandTest, UploadWritesTheChosenFileIntoMemory) {
     for (std::size_t i = 0; i < content.size(); ++i)
         content[i] = static_cast<std::uint8_t>(0xFF - i * 3);
     const std::string path = dir.File("code.bin");
-    WriteFile(path, content);
+    WriteRawFile(path, content);
 
     WhenDialog(QStringLiteral("1F800100"), QString(), QString::fromStdString(path));
     const auto result = UploadMemToPsx(context, addresses, hooks);
@@ -275,7 +258,7 @@ TEST_F(TransferCommandTest, CancelChangesNothingAndAsksTheConsoleNothing) {
 // console alone.
 TEST_F(TransferCommandTest, ARefusedRangeIsSaidAndRemembered) {
     const std::string existing = dir.File("keep.bin");
-    WriteFile(existing, {'k', 'e', 'e', 'p'});
+    WriteRawFile(existing, {'k', 'e', 'e', 'p'});
     WhenDialog(QStringLiteral("80001000"), QStringLiteral("80000FFF"),
                QString::fromStdString(existing));
     EXPECT_EQ(SaveMemFromPsx(context, addresses, hooks),
@@ -285,7 +268,7 @@ TEST_F(TransferCommandTest, ARefusedRangeIsSaidAndRemembered) {
     ASSERT_EQ(shell.boxes.size(), 1u);
     EXPECT_EQ(shell.boxes[0].text, kTransferEndBelowStart);
     EXPECT_EQ(shell.boxes[0].title, "Tavik");
-    EXPECT_EQ(FileBytes(existing), (Bytes{'k', 'e', 'e', 'p'}));
+    EXPECT_EQ(RawFileBytes(existing), (Bytes{'k', 'e', 'e', 'p'}));
     EXPECT_EQ(calls, std::vector<std::string>{"repaint"});
     EXPECT_TRUE(console.GameRunning());
 

@@ -20,6 +20,7 @@
 #include <QTest>
 
 #include "context/app_context.h"
+#include "gui/console_program.h"
 #include "gui/controls.h"
 #include "protocol/register_order.h"
 #include "sim/game/demo_game_symbols.h"
@@ -38,12 +39,7 @@ namespace {
 namespace game = sim::demo_game;
 using namespace watch_ids;
 using test::Control;
-
-class FixedDirectory final : public CurrentDirectory {
-  public:
-    std::string get() override { return "/"; }
-    bool set(const std::string&) override { return false; }
-};
+using test::TypeInto;
 
 std::string Hex8(std::uint32_t value) {
     char text[16];
@@ -51,23 +47,7 @@ std::string Hex8(std::uint32_t value) {
     return text;
 }
 
-// Replaces a field's text as a user does: select all, type.
-void TypeInto(QLineEdit* edit, const std::string& text) {
-    ASSERT_NE(edit, nullptr);
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Delete);
-    QTest::keyClicks(edit, QString::fromStdString(text));
-}
-
-struct WatchWindowTest : ::testing::Test {
-    ManualClock clock;
-    sim::SimulatedConsole console{clock};
-    test::FakeShell shell;
-    test::TempDir dir;
-    Profile profile{dir.path / "Tavik.ini"};
-    FixedDirectory directory;
-    AppContext context{profile, shell, clock, directory, console};
+struct WatchWindowTest : ::testing::Test, test::ConsoleProgram {
     QWidget editor;  // stands in for the memory editor, the windows' owner
     std::unique_ptr<ObserveWindows> windows;
     int stops = 0;

@@ -8,31 +8,12 @@
 #include "disasm/disassembler.h"
 #include "memedit/memory_search_listing.h"
 #include "memedit/search_memory_source.h"
+#include "support/fake_lookups.h"
 
 namespace tavik {
 namespace {
 
 using test::SearchMemorySource;
-
-class Texts final : public LabelLookup, public CommentLookup {
-  public:
-    std::optional<std::string_view> FindLabelText(std::uint32_t address) const override {
-        return Find(labels, address);
-    }
-    std::optional<std::string_view> FindCommentText(std::uint32_t address) const override {
-        return Find(comments, address);
-    }
-    std::map<std::uint32_t, std::string> labels;
-    std::map<std::uint32_t, std::string> comments;
-
-  private:
-    static std::optional<std::string_view> Find(const std::map<std::uint32_t, std::string>& texts,
-                                                std::uint32_t address) {
-        const auto it = texts.find(address);
-        if (it == texts.end()) return std::nullopt;
-        return std::string_view(it->second);
-    }
-};
 
 TEST(ListingMatch, TokensInTheirOrderEachAfterTheLast) {
     struct Case {
@@ -97,7 +78,7 @@ struct ListingScan : ::testing::Test {
     }
 
     SearchMemorySource memory{kBase, kEnd + 1};
-    Texts texts;
+    test::TextTables texts;
     CDisassembler disasm;
 };
 

@@ -16,6 +16,7 @@
 #include "sim/simulated_console.h"
 #include "support/fake_shell.h"
 #include "support/link_script.h"
+#include "support/raw_file.h"
 #include "support/scripted_port.h"
 #include "support/temp_dir.h"
 
@@ -23,19 +24,11 @@ namespace tavik {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+using test::FolderEntries;
+using test::RawFileBytes;
+using test::WriteRawFile;
 
 constexpr PsxAddress kFreeRam = 0x80190000;  // above the demo game, never written by it
-
-Bytes FileBytes(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-void WriteFile(const std::string& path, const Bytes& bytes) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-}
 
 // Every byte value, and the ones a text codec would touch (line ends, ^Z, NUL,
 // bytes that are not UTF-8) over and over.
@@ -45,14 +38,6 @@ Bytes RawPattern(std::size_t size) {
     for (std::size_t i = 0; i < size; ++i)
         bytes[i] = i % 3 == 0 ? kTouchy[i / 3 % 6] : static_cast<std::uint8_t>(i * 7);
     return bytes;
-}
-
-std::vector<std::string> FolderEntries(const std::filesystem::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 // The simulated console with a running game, and the hooks of an editor that
@@ -104,7 +89,7 @@ TEST_F(TransferOnConsole, SaveWritesTheRangeByteForByte) {
         SCOPED_TRACE(c.name);
         const std::string path = dir.File("saved.bin");
         ASSERT_EQ(SaveMemoryToFile(link, shell, c.start, c.end, path, hooks), TransferResult::Done);
-        const Bytes file = FileBytes(path);
+        const Bytes file = RawFileBytes(path);
         ASSERT_EQ(file.size(), std::size_t{c.end - c.start} + 1);
         EXPECT_TRUE(file == Console(c.start, file.size()))
             << "the file is not the console's memory";
@@ -127,17 +112,17 @@ TEST_F(TransferOnConsole, SaveFlushesTheEditorsEditsFirst) {
     const std::string path = dir.File("edited.bin");
     ASSERT_EQ(SaveMemoryToFile(link, shell, kFreeRam, kFreeRam + 15, path, flushing),
               TransferResult::Done);
-    const Bytes file = FileBytes(path);
+    const Bytes file = RawFileBytes(path);
     ASSERT_EQ(file.size(), 16u);
     EXPECT_EQ(Bytes(file.begin() + 8, file.begin() + 12), edit);
 }
 
 TEST_F(TransferOnConsole, SaveReplacesAnExistingFile) {
     const std::string path = dir.File("old.bin");
-    WriteFile(path, Bytes(100, 0x55));
+    WriteRawFile(path, Bytes(100, 0x55));
     ASSERT_EQ(SaveMemoryToFile(link, shell, 0x1F800000, 0x1F80000F, path, hooks),
               TransferResult::Done);
-    EXPECT_EQ(FileBytes(path), Console(0x1F800000, 16));
+    EXPECT_EQ(RawFileBytes(path), Console(0x1F800000, 16));
 }
 
 TEST_F(TransferOnConsole, UploadWritesTheFileByteForByte) {
@@ -160,7 +145,7 @@ TEST_F(TransferOnConsole, UploadWritesTheFileByteForByte) {
         Bytes content = RawPattern(c.size);
         content[0] = static_cast<std::uint8_t>(++n);  // each case leaves its own mark
         const std::string path = dir.File("upload.bin");
-        WriteFile(path, content);
+        WriteRawFile(path, content);
         Bytes reloaded;
         TransferCacheHooks reading{[&] { ++flushes; },
                                    [&] {
@@ -184,16 +169,16 @@ TEST_F(TransferOnConsole, SaveAndUploadGiveTheSameBytesBack) {
     const Bytes content = RawPattern(0x400);
     const std::string in = dir.File("in.bin");
     const std::string out = dir.File("out.bin");
-    WriteFile(in, content);
+    WriteRawFile(in, content);
     ASSERT_EQ(UploadFileToMemory(link, shell, in, 0x1F800000), TransferResult::Done);
     ASSERT_EQ(SaveMemoryToFile(link, shell, 0x1F800000, 0x1F8003FF, out), TransferResult::Done);
-    EXPECT_EQ(FileBytes(out), content);
+    EXPECT_EQ(RawFileBytes(out), content);
 }
 
 TEST_F(TransferOnConsole, WithoutAGameNothingMoves) {
     console.SetGamePresent(false);
     const std::string path = dir.File("upload.bin");
-    WriteFile(path, Bytes(16, 0xAA));
+    WriteRawFile(path, Bytes(16, 0xAA));
     const Bytes before = Console(kFreeRam, 16);
     EXPECT_EQ(UploadFileToMemory(link, shell, path, kFreeRam, hooks), TransferResult::NotReady);
     EXPECT_EQ(SaveMemoryToFile(link, shell, kFreeRam, kFreeRam + 15, dir.File("saved.bin"), hooks),
@@ -252,7 +237,7 @@ TEST_F(TransferRefusals, SaveRangesOutsideOneRegion) {
     };
     const std::string existing = dir.File("existing.bin");
     const Bytes old{'o', 'l', 'd', '\n'};
-    WriteFile(existing, old);
+    WriteRawFile(existing, old);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         shell.boxes.clear();
@@ -262,7 +247,7 @@ TEST_F(TransferRefusals, SaveRangesOutsideOneRegion) {
         shell.boxes.pop_back();  // said once for each file
         ExpectSilentRefusal(c.text);
     }
-    EXPECT_EQ(FileBytes(existing), old);
+    EXPECT_EQ(RawFileBytes(existing), old);
     EXPECT_EQ(FolderEntries(dir.path), std::vector<std::string>{"existing.bin"});
 }
 
@@ -286,7 +271,7 @@ TEST_F(TransferRefusals, UploadsThatDoNotFitAWritableRegion) {
         SCOPED_TRACE(c.name);
         shell.boxes.clear();
         const std::string path = dir.File("upload.bin");
-        WriteFile(path, Bytes(c.size, 0x11));
+        WriteRawFile(path, Bytes(c.size, 0x11));
         EXPECT_EQ(UploadFileToMemory(link, shell, path, c.start, hooks),
                   TransferResult::NothingSent);
         ExpectSilentRefusal(c.text);
@@ -320,7 +305,7 @@ TEST_F(TransferFailures, AFailedReadWritesNoFile) {
         SCOPED_TRACE(c.name);
         const std::string existing = dir.File("existing.bin");
         const Bytes old{1, 2, 3};
-        WriteFile(existing, old);
+        WriteRawFile(existing, old);
         for (const std::string& path : {existing, dir.File("new.bin")}) {
             shell.boxes.clear();
             ReplyInGame();
@@ -335,7 +320,7 @@ TEST_F(TransferFailures, AFailedReadWritesNoFile) {
             EXPECT_EQ(shell.boxes[0].text, kCommunicationProblems);
             while (port.pendingReplies() > 0) link.ReceiveByte();
         }
-        EXPECT_EQ(FileBytes(existing), old);
+        EXPECT_EQ(RawFileBytes(existing), old);
         EXPECT_EQ(FolderEntries(dir.path), std::vector<std::string>{"existing.bin"});
         EXPECT_EQ(shell.waitDepth, 0);
     }
@@ -360,7 +345,7 @@ TEST_F(TransferFailures, AFileThatCannotBeWrittenIsSaid) {
 // An empty file still sends the write command, with a count of 0.
 TEST_F(TransferFailures, AnEmptyFileSendsAWriteOfNoBytes) {
     const std::string path = dir.File("empty.bin");
-    WriteFile(path, {});
+    WriteRawFile(path, {});
     ReplyInGame();
     port.replyOpening();
     EXPECT_EQ(UploadFileToMemory(link, shell, path, 0x1F800010, hooks), TransferResult::Done);

@@ -5,14 +5,10 @@
 #include <cstdint>
 #include <fstream>
 #include <iterator>
-#include <map>
-#include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include "disasm/label_lookup.h"
-#include "memview/comment_lookup.h"
+#include "support/fake_lookups.h"
 
 namespace tavik::test {
 
@@ -50,26 +46,5 @@ inline std::string FileBytes(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
-
-// The label and comment tables as the disassembler and the export see them.
-class TextTables final : public LabelLookup, public CommentLookup {
-  public:
-    std::optional<std::string_view> FindLabelText(std::uint32_t address) const override {
-        return Find(labels, address);
-    }
-    std::optional<std::string_view> FindCommentText(std::uint32_t address) const override {
-        return Find(comments, address);
-    }
-    std::map<std::uint32_t, std::string> labels;
-    std::map<std::uint32_t, std::string> comments;
-
-  private:
-    static std::optional<std::string_view> Find(const std::map<std::uint32_t, std::string>& table,
-                                                std::uint32_t address) {
-        const auto it = table.find(address);
-        if (it == table.end()) return std::nullopt;
-        return it->second;
-    }
-};
 
 }  // namespace tavik::test

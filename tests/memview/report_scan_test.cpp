@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "code_image.h"
+#include "support/report_text.h"
 
 namespace tavik {
 namespace {
@@ -29,17 +30,7 @@ constexpr std::uint32_t AtV0(std::uint32_t op) {
     return IType(op, kV0, kA0, 0x3456);
 }
 
-const std::string kLegend =
-    "        : i--:--:---\tli #$xxxxxxxx\r\n"
-    "        : -r-:--:---\tread\r\n"
-    "        : --w:--:---\twrite\r\n"
-    "        : ---:s-:---\tsigned\r\n"
-    "        : ---:-u:---\tunsigned\r\n"
-    "        : ---:--:w--\tword\r\n"
-    "        : ---:--:-h-\thalh-word\r\n"
-    "        : ---:--:--b\tbyte\r\n"
-    "\r\n"
-    "address   flags       time(s)\r\n";
+const std::string& kLegend = test::kAbsoluteReportLegend;
 
 std::string Absolute(const CodeImage& image, const CDisassembler& settings = {},
                      const std::array<std::uint32_t, 32>& registers = {}) {

@@ -7,31 +7,12 @@
 
 #include "fake_memory_source.h"
 #include "memview/memory_view.h"
+#include "support/fake_lookups.h"
 
 namespace tavik {
 namespace {
 
 using test::FakeMemorySource;
-
-class Lookups final : public LabelLookup, public CommentLookup {
-  public:
-    std::optional<std::string_view> FindLabelText(std::uint32_t address) const override {
-        return Find(labels, address);
-    }
-    std::optional<std::string_view> FindCommentText(std::uint32_t address) const override {
-        return Find(comments, address);
-    }
-    std::map<std::uint32_t, std::string> labels;
-    std::map<std::uint32_t, std::string> comments;
-
-  private:
-    static std::optional<std::string_view> Find(const std::map<std::uint32_t, std::string>& table,
-                                                std::uint32_t address) {
-        const auto it = table.find(address);
-        if (it == table.end()) return std::nullopt;
-        return it->second;
-    }
-};
 
 // Katakana cells: U+FF61 (A1), U+FF71 (B1), U+FF9F (DF), U+FF8D (CD), U+FF6B (AB).
 const std::string kRow0Chars = "AB. ~...\xEF\xBD\xA1\xEF\xBD\xB1\xEF\xBE\x9F..a..";
@@ -43,7 +24,7 @@ struct RowRendererTest : ::testing::Test {
     RowRenderer renderer;
     CDisassembler disasm;
     std::array<std::uint32_t, 32> registers{};
-    Lookups lookups;
+    test::TextTables lookups;
     std::vector<PsxAddress> marks;
     RowStyle style;
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "mem_dump_file.h"
+#include "support/report_text.h"
 #include "support/temp_dir.h"
 #include "tool/run_tool.h"
 #include "tool/tool_in_process.h"
@@ -15,17 +16,7 @@
 namespace tavik::test {
 namespace {
 
-const std::string kLegend =
-    "        : i--:--:---\tli #$xxxxxxxx\r\n"
-    "        : -r-:--:---\tread\r\n"
-    "        : --w:--:---\twrite\r\n"
-    "        : ---:s-:---\tsigned\r\n"
-    "        : ---:-u:---\tunsigned\r\n"
-    "        : ---:--:w--\tword\r\n"
-    "        : ---:--:-h-\thalh-word\r\n"
-    "        : ---:--:--b\tbyte\r\n"
-    "\r\n"
-    "address   flags       time(s)\r\n";
+const std::string& kLegend = test::kAbsoluteReportLegend;
 
 struct ToolReportTest : ::testing::Test {
     ToolReportTest() {

@@ -13,6 +13,7 @@
 #include "link/check_in_game.h"
 #include "memedit/memory_transfer.h"
 #include "support/link_script.h"
+#include "support/raw_file.h"
 #include "support/scripted_port.h"
 #include "support/temp_dir.h"
 #include "tool/hex_dump.h"
@@ -26,30 +27,11 @@ using Bytes = std::vector<std::uint8_t>;
 
 constexpr PsxAddress kFreeRam = 0x80190000;  // above the demo game, never written by it
 
-Bytes FileBytes(const std::string& path) {
-    const std::string text = ReadFileBytes(path);
-    return {text.begin(), text.end()};
-}
-
-void WriteFile(const std::string& path, const Bytes& bytes) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-}
-
 Bytes Pattern(std::size_t size, unsigned seed) {
     Bytes bytes(size);
     for (std::size_t i = 0; i < size; ++i)
         bytes[i] = static_cast<std::uint8_t>(i * seed + (i >> 8) + (i % 5 == 0 ? 0x0A : 0));
     return bytes;
-}
-
-std::vector<std::string> FolderEntries(const std::filesystem::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 struct ToolTransfer : ::testing::Test {
@@ -85,7 +67,7 @@ TEST_F(ToolTransfer, DownloadWritesTheRangeByteForByte) {
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err, "");
-        const Bytes file = FileBytes(path);
+        const Bytes file = RawFileBytes(path);
         ASSERT_EQ(file.size(), c.size);
         EXPECT_TRUE(file == Console(c.first, c.size)) << "the file is not the console's memory";
         EXPECT_TRUE(tool.console.GameRunning());  // the tool lets the game run on
@@ -108,7 +90,7 @@ TEST_F(ToolTransfer, UploadWritesTheFileByteForByte) {
         SCOPED_TRACE(c.start);
         const Bytes content = Pattern(c.size, seed += 2);
         const std::string path = dir.File("in.bin");
-        WriteFile(path, content);
+        WriteRawFile(path, content);
         const ToolRun run = tool.Run({"upload", path, c.start});
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.out, "");
@@ -124,13 +106,13 @@ TEST_F(ToolTransfer, AHeldConsoleStaysHeld) {
     ASSERT_EQ(tool.Run({"download", "1F800000", "1F80000F", path}).status, 0);
     ASSERT_EQ(tool.Run({"upload", path, "1F800010"}).status, 0);
     EXPECT_FALSE(tool.console.GameRunning());
-    EXPECT_EQ(Console(0x1F800010, 16), FileBytes(path));
+    EXPECT_EQ(Console(0x1F800010, 16), RawFileBytes(path));
 }
 
 TEST_F(ToolTransfer, WithoutAGameNothingIsWritten) {
     tool.console.SetGamePresent(false);
     const std::string in = dir.File("in.bin");
-    WriteFile(in, Bytes(16, 0xAB));
+    WriteRawFile(in, Bytes(16, 0xAB));
     const Bytes before = Console(kFreeRam, 16);
     const ToolRun down = tool.Run({"download", "80190000", "8019000F", dir.File("out.bin")});
     const ToolRun up = tool.Run({"upload", in, "80190000"});
@@ -169,9 +151,9 @@ struct ToolTransferOnCard : ::testing::Test {
 TEST_F(ToolTransferOnCard, RefusalsSendNothingAndWriteNothing) {
     const std::string existing = dir.File("existing.bin");
     const Bytes old{'o', 'l', 'd'};
-    WriteFile(existing, old);
+    WriteRawFile(existing, old);
     const std::string tooLong = dir.File("long.bin");
-    WriteFile(tooLong, Bytes(0x401, 0));
+    WriteRawFile(tooLong, Bytes(0x401, 0));
     const std::string missing = dir.File("missing.bin");
     struct Case {
         std::vector<std::string> args;
@@ -196,7 +178,7 @@ TEST_F(ToolTransferOnCard, RefusalsSendNothingAndWriteNothing) {
         EXPECT_TRUE(port.written().empty()) << port.written().size() << " bytes sent";
         EXPECT_EQ(port.dataReads(), 0u);
     }
-    EXPECT_EQ(FileBytes(existing), old);
+    EXPECT_EQ(RawFileBytes(existing), old);
     EXPECT_EQ(FolderEntries(dir.path), (std::vector<std::string>{"existing.bin", "long.bin"}));
 }
 
@@ -225,7 +207,7 @@ TEST_F(ToolTransferOnCard, UsageErrors) {
 TEST_F(ToolTransferOnCard, AFailedReadLeavesTheFilesAsTheyWere) {
     const std::string existing = dir.File("existing.bin");
     const Bytes old{'o', 'l', 'd'};
-    WriteFile(existing, old);
+    WriteRawFile(existing, old);
     for (const std::string& path : {existing, dir.File("new.bin")}) {
         SCOPED_TRACE(path);
         port.replyOpening();
@@ -239,13 +221,13 @@ TEST_F(ToolTransferOnCard, AFailedReadLeavesTheFilesAsTheyWere) {
                                " (no answer from the console at port 0x310)\n");
         while (port.pendingReplies() > 0) link.ReceiveByte();
     }
-    EXPECT_EQ(FileBytes(existing), old);
+    EXPECT_EQ(RawFileBytes(existing), old);
     EXPECT_EQ(FolderEntries(dir.path), std::vector<std::string>{"existing.bin"});
 }
 
 TEST_F(ToolTransferOnCard, AFileThatCannotBeWrittenIsNamed) {
     const std::string plain = dir.File("plain");
-    WriteFile(plain, {1});
+    WriteRawFile(plain, {1});
     const std::string path = plain + "/out.bin";  // below a plain file: never creatable
     port.replyOpening();
     port.replyWord(0x00000005);
@@ -276,15 +258,15 @@ TEST_F(ToolTransferProgram, DownloadGivesTheBytesReadGives) {
     EXPECT_EQ(down.err, "");
     const ToolRun read = Tool({"read", "80000000", "20000", "--out", dir.File("read.bin")});
     ASSERT_EQ(read.status, 0) << read.err;
-    const Bytes file = FileBytes(dir.File("down.bin"));
+    const Bytes file = RawFileBytes(dir.File("down.bin"));
     ASSERT_EQ(file.size(), 0x20000u);
-    EXPECT_TRUE(file == FileBytes(dir.File("read.bin")));
+    EXPECT_TRUE(file == RawFileBytes(dir.File("read.bin")));
 }
 
 TEST_F(ToolTransferProgram, UploadedBytesReadBack) {
     const Bytes content = Pattern(0x123, 11);
     const std::string path = dir.File("in.bin");
-    WriteFile(path, content);
+    WriteRawFile(path, content);
     const ToolRun run = Tool({"-e", "upload '" + path + "' 80190000", "-e", "read 80190000 123"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
