@@ -1,5 +1,18 @@
 # Helpers shared by every folder's CMakeLists.
 
+# The sanitizer build: every target of this project, compiled and linked with
+# AddressSanitizer and UBSan, any report fatal. The console's MIPS programs are
+# built by custom commands with the cross compiler and never see these flags.
+if(TAVIK_SANITIZE)
+    set(TAVIK_SANITIZE_FLAGS
+        -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
+    add_compile_options(${TAVIK_SANITIZE_FLAGS})
+    add_link_options(${TAVIK_SANITIZE_FLAGS})
+    # GCC's uninitialised-use analysis misfires on the sanitizers' checks (in
+    # std::regex, say); the plain build keeps that warning on our code.
+    add_compile_options(-Wno-maybe-uninitialized)
+endif()
+
 # Warnings are errors on our own code only.
 function(tavik_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)

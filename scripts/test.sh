@@ -1,9 +1,37 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test suite.
+#   scripts/test.sh              Release build in build/
+#   scripts/test.sh --sanitize   AddressSanitizer and UBSan build in build-asan/: any
+#                                report (memory error, leak, undefined behaviour) fails
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+
+mode=release
+case "${1:-}" in
+    "") ;;
+    --sanitize) mode=sanitize ;;
+    *) echo "usage: scripts/test.sh [--sanitize]" >&2; exit 2 ;;
+esac
+
 "$root/scripts/deps.sh" test
-"$root/scripts/build.sh"
 export QT_QPA_PLATFORM=offscreen
-cd "$root/build"
-ctest --output-on-failure -j"$(nproc)" --timeout 300
+
+if [ "$mode" = release ]; then
+    "$root/scripts/build.sh"
+    cd "$root/build"
+    ctest --output-on-failure -j"$(nproc)" --timeout 300
+    exit 0
+fi
+
+# Reports end the process with an error, so a test that trips one fails. The
+# build needs the same settings: it runs the test programs to list their cases.
+export ASAN_OPTIONS=detect_leaks=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
+# -O1 keeps the simulated console quick enough; Debug keeps the assertions.
+# The benchmarks only measure, so they stay out of this build.
+cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS=-O1 \
+    -DTAVIK_SANITIZE=ON -DTAVIK_BUILD_BENCH=OFF >/dev/null
+cmake --build "$root/build-asan" -j"$(nproc)"
+cd "$root/build-asan"
+ctest --output-on-failure -j"$(nproc)" --timeout 600

@@ -113,8 +113,11 @@ bool CLink::AcknowledgeBreak() {
     if (!WaitForByte(kBreakSignal, true)) return false;
     SendWord(0);
     if (stalled_) return false;
+    // A hit whose address did not come through is no hit to show: the old
+    // breakPc would put the caret on the wrong instruction.
     std::uint8_t bytes[4] = {};
-    if (ReadMemory(kBreakPcAddress, sizeof bytes, bytes)) breakPc = LoadLittle32(bytes);
+    if (!ReadMemory(kBreakPcAddress, sizeof bytes, bytes)) return false;
+    breakPc = LoadLittle32(bytes);
     return GetRegisters();
 }
 

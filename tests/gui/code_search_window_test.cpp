@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -460,6 +461,23 @@ TEST(CodeSearchFromTheLauncher, ReopeningKeepsTheSearch) {
               QStringLiteral("524288"));
     EXPECT_TRUE(search.Window()->findChild<QPushButton*>(IdName(IDC_LESS_THAN))->isEnabled());
     EXPECT_EQ(search.Search().Engine().SnapshotCount(), 1);
+}
+
+// A window closed but not deleted yet when the search object ends goes with
+// it: left to its parent, it would look back at the search when deleted.
+TEST(CodeSearchFromTheLauncher, AClosedWindowAwaitingDeletionEndsWithTheSearch) {
+    ProgramContext program;
+    test::FakeLauncher launcher;
+    QWidget parent;
+    QPointer<QWidget> closed;
+    {
+        CCodeSearchDlg search(program.context, launcher);
+        search.CreateWindowFor(&parent);
+        closed = search.Window();
+        search.DestroyWindow();
+        ASSERT_FALSE(closed.isNull());  // the event loop has not got to it
+    }
+    EXPECT_TRUE(closed.isNull());
 }
 
 // The README's walkthrough, step by step through the window alone, on the

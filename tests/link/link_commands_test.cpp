@@ -260,6 +260,25 @@ TEST_F(LinkCommands, AcknowledgeBreakReadsTheBreakAddressAndRegisters) {
     EXPECT_EQ(port.pendingReplies(), 0u);
 }
 
+TEST_F(LinkCommands, AcknowledgeBreakFailsWhenTheBreakAddressReadFails) {
+    link.isCaetla = 1;
+    link.breakPc = 0x8001038C;  // the last hit
+    port.present(0x64);
+    const Bytes pc{0x08, 0x00, 0x01, 0x80};
+    port.reply(Bytes(4, 0x00));
+    port.replyHandshake();
+    Bytes read = test::ReadMemoryReplies(pc, test::Sum8(pc));
+    read.pop_back();
+    read.back() = 0x00;  // no "OK" at the end of the read of the address
+    port.reply(read);
+    port.replyHandshake();  // the registers come through
+    port.reply({0x00});
+    for (std::uint32_t i = 0; i < 30; ++i) port.replyWord(i);
+
+    EXPECT_FALSE(link.AcknowledgeBreak());
+    EXPECT_EQ(link.breakPc, 0x8001038Cu);
+}
+
 TEST(LinkRanges, IsReadableRange) {
     struct Case {
         PsxAddress start, end;

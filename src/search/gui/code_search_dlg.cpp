@@ -12,6 +12,7 @@ CCodeSearchDlg::CCodeSearchDlg(AppContext& context, LauncherMessages& launcher)
 }
 
 CCodeSearchDlg::~CCodeSearchDlg() {
+    for (const QPointer<QWidget>& closed : closing_) delete closed.data();
     if (window_ != nullptr) window_->SaveSettings();
     delete window_;
 }
@@ -33,6 +34,8 @@ void CCodeSearchDlg::DestroyWindow() {
     // The request usually comes from inside the window's own handler.
     window_->hide();
     window_->deleteLater();
+    std::erase_if(closing_, [](const QPointer<QWidget>& closed) { return closed.isNull(); });
+    closing_.emplace_back(window_);
     window_ = nullptr;
 }
 

@@ -2,13 +2,15 @@
 
 #include <memory>
 #include <string>
+#include <vector>
+
+#include <QPointer>
+#include <QWidget>
 
 #include "context/app_context.h"
 #include "context/launcher_messages.h"
 #include "search/code_search.h"
 #include "search/gui/restrict_search_dlg.h"
-
-class QWidget;
 
 namespace tavik::gui {
 
@@ -41,6 +43,9 @@ class CCodeSearchDlg {
     LauncherMessages& launcher_;
     CodeSearch search_;
     CodeSearchWindow* window_ = nullptr;
+    // Closed windows the event loop has yet to delete: they go with us at the
+    // latest, since their destructor looks back at us.
+    std::vector<QPointer<QWidget>> closing_;
 };
 
 }  // namespace tavik::gui
