@@ -2,6 +2,8 @@
 // draws it, and the windows too small to hold a line.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -32,6 +34,10 @@ struct GraphCase {
     std::uint32_t range;
     std::vector<GraphSegment> segments;
 };
+// The case's name stands for it in test listings (not its raw bytes).
+void PrintTo(const GraphCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class GraphLayoutTest : public ::testing::TestWithParam<GraphCase> {};
 
