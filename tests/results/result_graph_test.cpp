@@ -2,9 +2,8 @@
 // draws it, and the windows too small to hold a line.
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
