@@ -26,8 +26,9 @@ inline bool Survives(std::uint32_t oldValue, std::uint32_t newValue, const RuleP
     } else if constexpr (M == SearchMode::DifferentThan) {
         return newValue != oldValue;
     } else if constexpr (M == SearchMode::ChangeAmount) {
-        // Modulo 2^32 on purpose: a negative lower bound below the old value
-        // wraps high and keeps nothing, as users of the original tool expect.
+        // Modulo 2^32 on purpose: old + lo and old + hi are the values the
+        // cell may now hold, so a lower bound that wraps past zero keeps
+        // nothing rather than everything.
         return oldValue + rule.lo <= newValue && newValue <= oldValue + rule.hi;
     } else if constexpr (M == SearchMode::BitsOff) {
         return (oldValue | newValue) == oldValue &&

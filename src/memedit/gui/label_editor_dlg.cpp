@@ -1,12 +1,11 @@
 #include "memedit/gui/label_editor_dlg.h"
 
-#include <algorithm>
-
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QValidator>
 
+#include "gui_common/field_text.h"
 #include "memedit/cp932.h"
 
 namespace tavik::gui {
@@ -104,18 +103,8 @@ CLabelEditorDlg::CLabelEditorDlg(Shell& shell, const LabelEditRequest& request,
 }
 
 void CLabelEditorDlg::ShowFields() {
-    // Only a text that really changes is written, the caret kept where the
-    // user was typing.
-    const auto show = [](QLineEdit* edit, const std::string& text) {
-        const QString wanted = QString::fromStdString(text);
-        if (edit->text() == wanted) return;
-        const int size = static_cast<int>(wanted.size());
-        const int caret = edit->cursorPosition() + size - static_cast<int>(edit->text().size());
-        edit->setText(wanted);
-        edit->setCursorPosition(std::clamp(caret, 0, size));
-    };
-    show(value_, fields_.ValueText());
-    show(opCode_, fields_.OpCodeText());
+    ShowFieldText(value_, fields_.ValueText());
+    ShowFieldText(opCode_, fields_.OpCodeText());
 }
 
 bool CLabelEditorDlg::Validate() {

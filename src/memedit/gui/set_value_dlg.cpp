@@ -1,10 +1,9 @@
 #include "memedit/gui/set_value_dlg.h"
 
-#include <algorithm>
-
 #include <QLabel>
 #include <QLineEdit>
 
+#include "gui_common/field_text.h"
 #include "memedit/gui/memedit_dialog_ids.h"
 #include "numbers/hex_address.h"
 
@@ -38,19 +37,8 @@ CSetValueDlg::CSetValueDlg(Shell& shell, std::int32_t value, QWidget* parent)
 }
 
 void CSetValueDlg::ShowFields() {
-    // Only the texts that really change are written. The caret moves by the
-    // change in length, so a refused character leaves it where it was before
-    // the key and typing goes on in place.
-    const auto show = [](QLineEdit* edit, const std::string& text) {
-        const QString wanted = QString::fromStdString(text);
-        if (edit->text() == wanted) return;
-        const int size = static_cast<int>(wanted.size());
-        const int caret = edit->cursorPosition() + size - static_cast<int>(edit->text().size());
-        edit->setText(wanted);
-        edit->setCursorPosition(std::clamp(caret, 0, size));
-    };
-    show(hex_, fields_.HexText());
-    show(decimal_, fields_.DecimalText());
+    ShowFieldText(hex_, fields_.HexText());
+    ShowFieldText(decimal_, fields_.DecimalText());
 }
 
 }  // namespace tavik::gui
