@@ -27,13 +27,6 @@ std::int64_t SquaredDistance(WindowPoint a, WindowPoint b) {
 
 }  // namespace
 
-WindowPoint KeepInside(const WindowRect& area, WindowPoint position, int width, int height) {
-    // Right and bottom first, so an oversized window ends up at the top left.
-    position.x = std::max(std::min(position.x, area.right() - width), area.x);
-    position.y = std::max(std::min(position.y, area.bottom() - height), area.y);
-    return position;
-}
-
 WindowPoint CentredOn(const WindowRect& owner, int width, int height, const WindowRect& area) {
     const WindowPoint centred{owner.x + owner.width / 2 - width / 2,
                               owner.y + owner.height / 2 - height / 2};

@@ -4,28 +4,9 @@
 #include <span>
 #include <vector>
 
+#include "platform/window_reach.h"  // WindowPoint, WindowRect, KeepInside
+
 namespace tavik {
-
-// Screen rectangles in pixels; a window's rectangle includes its frame.
-struct WindowPoint {
-    int x = 0;
-    int y = 0;
-    bool operator==(const WindowPoint&) const = default;
-};
-
-struct WindowRect {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-    int right() const { return x + width; }
-    int bottom() const { return y + height; }
-};
-
-// Moves a window of `width`×`height` at `position` just enough to lie inside
-// `area`. A window larger than the area keeps its top-left corner (and so its
-// title bar) in it.
-WindowPoint KeepInside(const WindowRect& area, WindowPoint position, int width, int height);
 
 // Where a dialog of `width`×`height` opens over its owner: centred on it and
 // kept inside `area`, the way the toolkit places a dialog without a position.

@@ -7,11 +7,9 @@ namespace {
 constexpr int kDefaultLines = 34;  // default window height in character lines
 
 std::optional<int> ReadPosition(const Profile& profile, const char* key) {
-    if (!profile.contains(kMemorySection, key)) return std::nullopt;
-    constexpr int kAbsent = kWindowPositionRange.max + 1;
-    const int value = profile.getInt(kMemorySection, key, kAbsent);
-    if (!kWindowPositionRange.Contains(value)) return std::nullopt;
-    return value;
+    // As written: 4294967295 is out of range, not the -1 its 32 bits make.
+    return profile.findInt(kMemorySection, key, kWindowPositionRange.min,
+                           kWindowPositionRange.max);
 }
 
 }  // namespace

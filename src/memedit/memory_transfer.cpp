@@ -5,6 +5,7 @@
 
 #include "link/check_in_game.h"
 #include "numbers/hex_address.h"
+#include "platform/atomic_file.h"
 #include "results/whole_file.h"
 
 namespace tavik {
@@ -71,7 +72,7 @@ TransferResult SaveMemoryToFile(CLink& link, Shell& shell, PsxAddress start, Psx
         Say(shell, kCommunicationProblems, MessageIcon::None);
         return TransferResult::LinkFailed;
     }
-    if (WriteWholeFile(path, bytes) != FileStatus::Ok) {
+    if (!WriteFileAtomically(path, bytes).ok()) {
         Say(shell, kTransferWriteError, MessageIcon::Stop);
         return TransferResult::FileNotWritten;
     }

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "memedit/cp932.h"
+#include "platform/atomic_file.h"
 #include "results/whole_file.h"
 #include "watch/watch_record.h"
 
@@ -193,7 +194,7 @@ ProjectStatus WriteProjectFile(const std::string& path, const MarkList& marks,
                                const LabelTable& labels, const CommentTable& comments,
                                const WatchSlotTable& observe) {
     const std::vector<std::uint8_t> bytes = EncodeProject(marks, labels, comments, observe);
-    if (WriteWholeFile(path, bytes) != FileStatus::Ok)
+    if (!WriteFileAtomically(path, bytes).ok())
         return {ProjectError::CannotWrite, "cannot write the project file"};
     return {};
 }

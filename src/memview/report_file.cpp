@@ -1,13 +1,11 @@
 #include "memview/report_file.h"
 
-#include <cstdint>
-#include <span>
+#include "platform/atomic_file.h"
 
 namespace tavik {
 
 FileStatus WriteTextFile(const std::string& path, const std::string& text) {
-    return WriteWholeFile(
-        path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    return WriteFileAtomically(path, text).ok() ? FileStatus::Ok : FileStatus::WriteError;
 }
 
 }  // namespace tavik

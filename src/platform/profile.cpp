@@ -1,13 +1,13 @@
 #include "platform/profile.h"
 
-#include <cerrno>
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <system_error>
+
+#include "platform/atomic_file.h"
 
 namespace tavik {
 
@@ -20,27 +20,43 @@ std::string Trim(std::string_view text) {
     return std::string(text.substr(first, last - first + 1));
 }
 
-// Well-formed UTF-8 without NUL: anything else means the file is not ours.
-bool IsCleanUtf8(const std::string& text) {
+// Well-formed UTF-8 (RFC 3629) without NUL: anything else means the file is
+// not ours. Overlong forms, UTF-16 surrogates (U+D800-DFFF), code points past
+// U+10FFFF and cut-off sequences are all refused, so nothing the file holds can
+// decode to something other than what a strict reader sees.
+bool IsCleanUtf8(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size()) {
         const auto c = static_cast<unsigned char>(text[i]);
         if (c == 0) return false;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
         int follow = 0;
-        if (c < 0x80)
-            follow = 0;
-        else if ((c & 0xE0) == 0xC0 && c >= 0xC2)
+        // The second byte's range is narrower after the lead bytes that could
+        // start an overlong form, a surrogate or a code point past U+10FFFF.
+        unsigned char low = 0x80;
+        unsigned char high = 0xBF;
+        if (c >= 0xC2 && c <= 0xDF) {
             follow = 1;
-        else if ((c & 0xF0) == 0xE0)
+        } else if (c >= 0xE0 && c <= 0xEF) {
             follow = 2;
-        else if ((c & 0xF8) == 0xF0 && c <= 0xF4)
+            if (c == 0xE0) low = 0xA0;
+            if (c == 0xED) high = 0x9F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
             follow = 3;
-        else
-            return false;
-        if (i + follow >= text.size() && follow > 0) return false;
-        for (int k = 1; k <= follow; ++k)
+            if (c == 0xF0) low = 0x90;
+            if (c == 0xF4) high = 0x8F;
+        } else {
+            return false;  // a continuation byte, C0, C1 or F5-FF
+        }
+        if (text.size() - i <= static_cast<std::size_t>(follow)) return false;
+        const auto second = static_cast<unsigned char>(text[i + 1]);
+        if (second < low || second > high) return false;
+        for (int k = 2; k <= follow; ++k)
             if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
-        i += follow + 1;
+        i += static_cast<std::size_t>(follow) + 1;
     }
     return true;
 }
@@ -142,6 +158,19 @@ int Profile::getInt(const std::string& section, const std::string& key, int defa
     return static_cast<int>(static_cast<std::uint32_t>(value));
 }
 
+std::optional<int> Profile::findInt(const std::string& section, const std::string& key, int lowest,
+                                    int highest) const {
+    const std::string* text = find(section, key);
+    if (text == nullptr) return std::nullopt;
+    // As written: 4294967295 is no -1 here, it is out of any int range.
+    long long value = 0;
+    const char* first = text->data();
+    const char* last = first + text->size();
+    const auto [end, ec] = std::from_chars(first, last, value);
+    if (ec != std::errc() || end != last || value < lowest || value > highest) return std::nullopt;
+    return static_cast<int>(value);
+}
+
 std::string Profile::getString(const std::string& section, const std::string& key,
                                const std::string& defaultValue) const {
     const std::string* text = find(section, key);
@@ -190,23 +219,8 @@ bool Profile::save(std::string* error) const {
         text += '[' + s.name + "]\n";
         for (const auto& [k, v] : s.keys) text += k + '=' + v + '\n';
     }
-    std::filesystem::path temp = file_;
-    temp += ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return fail("cannot write " + temp.string() + ": " + std::strerror(errno));
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.flush();
-        if (!out) {
-            std::filesystem::remove(temp, ec);
-            return fail("cannot write " + temp.string());
-        }
-    }
-    std::filesystem::rename(temp, file_, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
-        return fail("cannot replace " + file_.string() + ": " + ec.message());
-    }
+    const AtomicWriteResult written = WriteFileAtomically(file_, text);
+    if (!written.ok()) return fail(written.error);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,11 @@ class Profile {
     LoadResult load();
 
     int getInt(const std::string& section, const std::string& key, int defaultValue) const;
+    // The key's number when it is a decimal integer from `lowest` to `highest`
+    // as written (no wrap-around to 32 bits), else nothing: absent, not a
+    // number or out of range all leave the caller's default in force.
+    std::optional<int> findInt(const std::string& section, const std::string& key, int lowest,
+                               int highest) const;
     std::string getString(const std::string& section, const std::string& key,
                           const std::string& defaultValue) const;
     void writeInt(const std::string& section, const std::string& key, int value);
@@ -35,8 +41,9 @@ class Profile {
     void writeString(const std::string& section, const std::string& key, const std::string& value);
     bool contains(const std::string& section, const std::string& key) const;
 
-    // Writes the file (through a temporary file and a rename). Returns false
-    // with a message when it cannot, or when saving was turned off by load().
+    // Writes the file with WriteFileAtomically, so a failed save leaves the
+    // old file whole. Returns false with a message when it cannot, or when
+    // saving was turned off by load().
     bool save(std::string* error = nullptr) const;
     bool savingEnabled() const { return savingEnabled_; }
     const std::filesystem::path& path() const { return file_; }

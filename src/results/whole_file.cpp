@@ -1,6 +1,5 @@
 #include "results/whole_file.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -45,29 +44,6 @@ FileStatus ReadWholeFile(const std::string& path, std::size_t maxSize,
     const FileStatus status = ReadInto(path, data.data(), data.size());
     if (status == FileStatus::Ok) bytes = std::move(data);
     return status;
-}
-
-FileStatus WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes) {
-    const std::string temporary = path + ".part";
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        if (!file) return FileStatus::WriteError;
-        file.write(reinterpret_cast<const char*>(bytes.data()),
-                   static_cast<std::streamsize>(bytes.size()));
-        file.flush();
-        if (!file) {
-            file.close();
-            std::remove(temporary.c_str());
-            return FileStatus::WriteError;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, path, error);
-    if (error) {
-        std::remove(temporary.c_str());
-        return FileStatus::WriteError;
-    }
-    return FileStatus::Ok;
 }
 
 }  // namespace tavik

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/atomic_file.h"
+
 namespace tavik {
 
 enum class FileStatus {
@@ -15,8 +17,7 @@ enum class FileStatus {
     WriteError,
 };
 
-// Files are read and written in one piece, so a failure never leaves half a
-// result behind.
+// Files are read in one piece, so a failure never leaves half a result behind.
 
 // Fills `into` from a file that holds exactly into.size() bytes; on any
 // failure `into` may be partly overwritten, so pass a staging area.
@@ -26,8 +27,10 @@ FileStatus ReadFileExactly(const std::string& path, std::span<std::uint8_t> into
 FileStatus ReadWholeFile(const std::string& path, std::size_t maxSize,
                          std::vector<std::uint8_t>& bytes);
 
-// Writes through a temporary file beside the target and a rename, so a failed
-// write leaves an existing file as it was.
-FileStatus WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes);
+// WriteFileAtomically in this header's terms, for callers not moved over yet:
+// new code calls WriteFileAtomically.
+inline FileStatus WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes) {
+    return WriteFileAtomically(path, bytes).ok() ? FileStatus::Ok : FileStatus::WriteError;
+}
 
 }  // namespace tavik

@@ -1,6 +1,7 @@
 #include "search/code_search.h"
 
 #include "link/check_in_game.h"
+#include "platform/atomic_file.h"
 #include "results/result_file.h"
 #include "results/whole_file.h"
 #include "search/memory_dump.h"
@@ -165,7 +166,7 @@ bool CodeSearch::WriteMemoryDump() {
         }
         if (!complete) {
             Message(kCommunicationProblems);
-        } else if (WriteWholeFile(*path, buffer) != FileStatus::Ok) {
+        } else if (!WriteFileAtomically(*path, buffer).ok()) {
             Message(kDumpWriteError);
         } else {
             shell_.beep();

@@ -10,6 +10,7 @@
 #include "memedit/project_file.h"
 #include "memedit/project_session.h"
 #include "support/fake_shell.h"
+#include "support/file_size_limit.h"
 #include "support/temp_dir.h"
 
 namespace tavik {
@@ -327,10 +328,14 @@ TEST_F(ProjectFileTest, AFailedSaveLeavesTheOldFile) {
     shell.chooseFile(path);
     ASSERT_TRUE(session.SaveAs(shell, marks, labels, comments, observe));
     const Bytes old = ReadBytes(path);
-    // The temporary file beside it cannot be made: a folder has its name.
-    std::filesystem::create_directory(path + ".part");
+    // The disk is full: the new file cannot be written whole.
     FillState();
-    EXPECT_FALSE(session.Save(shell, marks, labels, comments, observe));
+    bool saved = true;
+    {
+        const test::FileSizeLimit diskFull(16);
+        saved = session.Save(shell, marks, labels, comments, observe);
+    }
+    EXPECT_FALSE(saved);
     ASSERT_EQ(shell.boxes.size(), 1u);
     EXPECT_EQ(shell.boxes[0].text, "解析ﾌｧｲﾙの書き込みｴﾗｰ");
     EXPECT_EQ(ReadBytes(path), old);

@@ -12,6 +12,7 @@
 #include "image_source.h"
 #include "memview/interval_entry.h"
 #include "support/fake_shell.h"
+#include "support/raw_file.h"
 #include "support/temp_dir.h"
 
 namespace tavik {
@@ -112,7 +113,7 @@ TEST_F(IntervalCommandTest, WritesTheFileTheDialogNamed) {
     EXPECT_EQ(depthInFlush, 1);
     EXPECT_EQ(shell.waitDepth, 0);
     EXPECT_TRUE(shell.boxes.empty());
-    EXPECT_FALSE(std::filesystem::exists(path + ".part"));
+    EXPECT_EQ(test::FolderEntries(dir.path), std::vector<std::string>{"listing.txt"});
 }
 
 TEST_F(IntervalCommandTest, CancelledFileDialogReadsNothing) {

@@ -1,9 +1,13 @@
 // The settings file: defaults, round trips byte for byte, damaged files.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "platform/profile.h"
 #include "support/temp_dir.h"
@@ -155,6 +159,123 @@ TEST_F(ProfileFile, AStringTheFileCannotHoldKeepsTheOldValueAndTheFileStaysReada
         ASSERT_EQ(again.load().status, Profile::LoadStatus::Loaded);
         EXPECT_EQ(again.getString("Main", "Dir", ""), "/old");
     }
+}
+
+// UTF-8 as RFC 3629 has it. A file holding a malformed sequence is damaged
+// (defaults, the file left alone); a value holding one is not stored (the
+// key keeps its value), so the file never holds what it could not read back.
+TEST_F(ProfileFile, OnlyStrictUtf8IsReadOrStored) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool clean;
+    };
+    const Case cases[] = {
+        {"ASCII", "abc", true},
+        {"the lowest two-byte form, U+0080", "\xC2\x80", true},
+        {"the highest two-byte form, U+07FF", "\xDF\xBF", true},
+        {"the lowest three-byte form, U+0800", "\xE0\xA0\x80", true},
+        {"just below the surrogates, U+D7FF", "\xED\x9F\xBF", true},
+        {"just above the surrogates, U+E000", "\xEE\x80\x80", true},
+        {"U+FFFF", "\xEF\xBF\xBF", true},
+        {"the lowest four-byte form, U+10000", "\xF0\x90\x80\x80", true},
+        {"the highest code point, U+10FFFF", "\xF4\x8F\xBF\xBF", true},
+        {"Japanese text", "ゲーム", true},
+
+        {"overlong '/' in two bytes", "\xC0\xAF", false},
+        {"overlong U+007F in two bytes", "\xC1\xBF", false},
+        {"overlong '/' in three bytes", "\xE0\x80\xAF", false},
+        {"overlong U+07FF in three bytes", "\xE0\x9F\xBF", false},
+        {"overlong U+FFFF in four bytes", "\xF0\x8F\xBF\xBF", false},
+        {"a lone high surrogate, U+D800", "\xED\xA0\x80", false},
+        {"a lone low surrogate, U+DFFF", "\xED\xBF\xBF", false},
+        {"a surrogate pair written as UTF-8", "\xED\xA0\xBD\xED\xB8\x80", false},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", false},
+        {"a lead byte of five bytes", "\xF8\x88\x80\x80\x80", false},
+        {"FF", "\xFF", false},
+        {"a lone continuation byte", "a\x80z", false},
+        {"a three-byte form cut short at the end", "\xE3\x81", false},
+        {"a four-byte form cut short at the end", "\xF0\x9F\x98", false},
+        {"a second byte that continues nothing", "\xE3\x41\x81", false},
+        {"a third byte that continues nothing", "\xE3\x81\x41", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::create_directories(file.parent_path());
+        const std::string content = "[Main]\nDir=/games/" + c.bytes + "\n\n[TVK]\nPort=800\n";
+        WriteFile(file, content);
+        Profile loaded(file);
+        const auto result = loaded.load();
+        EXPECT_EQ(result.status,
+                  c.clean ? Profile::LoadStatus::Loaded : Profile::LoadStatus::Damaged);
+        if (c.clean) {
+            EXPECT_EQ(loaded.getString("Main", "Dir", ""), "/games/" + c.bytes);
+            ASSERT_TRUE(loaded.save());
+        } else {
+            EXPECT_EQ(loaded.getString("Main", "Dir", "none"), "none");
+            EXPECT_FALSE(loaded.save());
+        }
+        EXPECT_EQ(ReadFile(file), content);
+
+        fs::remove(file);
+        Profile written(file);
+        written.load();
+        written.writeString("Main", "Dir", "/old");
+        written.writeString("Main", "Dir", "/games/" + c.bytes);
+        EXPECT_EQ(written.getString("Main", "Dir", ""), c.clean ? "/games/" + c.bytes : "/old");
+        ASSERT_TRUE(written.save());
+        Profile again(file);
+        EXPECT_EQ(again.load().status, Profile::LoadStatus::Loaded);
+    }
+}
+
+TEST_F(ProfileFile, FindIntTakesOnlyNumbersInRangeAsWritten) {
+    fs::create_directories(file.parent_path());
+    WriteFile(file,
+              "[K]\nPort=784\nNegative=-2147483648\nWrapped=4294967295\nLow=-1\nHigh=65536\n"
+              "Text=12x\nEmpty=\nSpaced = 7 \n");
+    Profile profile(file);
+    ASSERT_EQ(profile.load().status, Profile::LoadStatus::Loaded);
+    struct Case {
+        const char* key;
+        int lowest, highest;
+        std::optional<int> expected;
+    };
+    const Case cases[] = {
+        {"Port", 0, 0xFFFF, 784},
+        {"Negative", INT32_MIN, INT32_MAX, INT32_MIN},
+        {"Negative", 0, 1, std::nullopt},
+        {"Wrapped", INT32_MIN, INT32_MAX, std::nullopt},  // not the -1 of getInt
+        {"Low", 0, 0xFFFF, std::nullopt},
+        {"High", 0, 0xFFFF, std::nullopt},
+        {"Text", 0, 100, std::nullopt},
+        {"Empty", 0, 100, std::nullopt},
+        {"Spaced", 0, 100, 7},
+        {"Absent", 0, 100, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(profile.findInt("K", c.key, c.lowest, c.highest), c.expected);
+    }
+}
+
+TEST_F(ProfileFile, AFailedSaveLeavesTheOldFileWholeAndNoTemporary) {
+    fs::create_directories(file.parent_path());
+    const std::string old = "[TVK]\nPort=784\n";
+    WriteFile(file, old);
+    Profile profile(file);
+    ASSERT_EQ(profile.load().status, Profile::LoadStatus::Loaded);
+    profile.writeInt("TVK", "Port", 800);
+    // The settings file turned into a folder while the program ran.
+    fs::remove(file);
+    fs::create_directories(file / "inside");
+    std::string error;
+    EXPECT_FALSE(profile.save(&error));
+    EXPECT_NE(error.find(file.string()), std::string::npos) << error;
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(file.parent_path()))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"Tavik.ini"});
 }
 
 TEST(ProfilePath, DefaultFollowsXdgConfigHome) {

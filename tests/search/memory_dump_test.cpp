@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "link/check_in_game.h"
+#include "support/raw_file.h"
 #include "results/result_file.h"
 #include "search/memory_dump.h"
 #include "search/search_fixture.h"
@@ -149,7 +150,7 @@ TEST_F(SearchOnFakeCard, ALinkFailureDuringADumpWritesNoFile) {
     EXPECT_FALSE(search.WriteMemoryDump());
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{kCommunicationProblems});
     EXPECT_EQ(FileBytes(path), (std::vector<std::uint8_t>{1, 2, 3}));
-    EXPECT_FALSE(std::filesystem::exists(path + ".part"));
+    EXPECT_EQ(test::FolderEntries(dir.path), std::vector<std::string>{"keep.mem"});
     EXPECT_EQ(progress.back(), 0);
 }
 

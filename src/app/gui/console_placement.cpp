@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "gui_common/dialog_units.h"
+#include "gui_common/stored_place.h"
 #include "search/gui/code_search_dlg.h"
 
 namespace tavik::gui {
@@ -59,9 +60,10 @@ std::vector<WindowRect> WorkWindowDefaults(const QWidget& launcher, const Profil
         WithFrame(DluRect(0, 0, kCodeSearchWidthDlu, kCodeSearchHeightDlu).size(), frame);
     WindowPoint searchAt =
         CentredOn(ToWindowRect(launcher.frameGeometry()), search.width(), search.height(), screen);
-    if (profile.contains(kSearchSection, "WindowX") && profile.contains(kSearchSection, "WindowY"))
-        searchAt = {profile.getInt(kSearchSection, "WindowX", 0),
-                    profile.getInt(kSearchSection, "WindowY", 0)};
+    if (const auto stored = StoredPlace(profile, kSearchSection, "WindowX", "WindowY")) {
+        const QPoint at = ReachableWindowPlace(*stored, search);
+        searchAt = {at.x(), at.y()};
+    }
 
     return {{searchAt.x, searchAt.y, search.width(), search.height()},
             DefaultPlace(resultEditor, frame, area),

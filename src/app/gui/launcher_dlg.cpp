@@ -9,6 +9,7 @@
 #include "app/gui/console_placement.h"
 #include "app/gui/program_icon.h"
 #include "app/gui/settings_dlg.h"
+#include "gui_common/stored_place.h"
 #include "gui_common/widget_ids.h"
 #include "memview/gui/memory_window.h"
 #include "platform/shell.h"
@@ -41,7 +42,8 @@ CLauncherDlg::CLauncherDlg(AppContext& context, QWidget* parent)
         AddButton(IDC_EXIT_PROGRAM, " &5 Exit Program", &CLauncherDlg::OnExitProgram));
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    if (const auto position = model_.LoadSettings()) move(position->x, position->y);
+    if (const auto position = model_.LoadSettings())
+        move(ReachableWindowPlace({position->x, position->y}, sizeHint()));
     setWindowTitle(QString::fromUtf8(kLauncherCaption));
 }
 

@@ -9,6 +9,7 @@
 #include "debug/registers_edit.h"
 #include "debug/registers_parse.h"
 #include "display/gui/color_convert.h"
+#include "gui_common/stored_place.h"
 
 namespace tavik::gui {
 
@@ -85,10 +86,8 @@ CRegistersDlg::CRegistersDlg(AppContext& context, RegistersModel& model,
 
     Refresh();
     const Profile& profile = context_.profile;
-    if (profile.contains(kRegisterSection, "WindowX") &&
-        profile.contains(kRegisterSection, "WindowY"))
-        move(profile.getInt(kRegisterSection, "WindowX", 0),
-             profile.getInt(kRegisterSection, "WindowY", 0));
+    if (const auto at = StoredPlace(profile, kRegisterSection, "WindowX", "WindowY"))
+        move(ReachableWindowPlace(*at, size()));
     show();
 }
 

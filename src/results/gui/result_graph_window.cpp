@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "gui_common/stored_place.h"
 #include "results/result_graph.h"
 
 namespace tavik::gui {
@@ -32,10 +33,10 @@ CResultGraph::CResultGraph(Profile& profile, std::function<void()> onClosed, QWi
     setPalette(black);
     setAutoFillBackground(true);
 
-    outerWidth_ = profile_.getInt(kGraphSection, "WindowCX", 300);
-    outerHeight_ = profile_.getInt(kGraphSection, "WindowCY", 200);
-    move(profile_.getInt(kGraphSection, "WindowX", 0),
-         profile_.getInt(kGraphSection, "WindowY", 0));
+    outerWidth_ = StoredSize(profile_, kGraphSection, "WindowCX", 300);
+    outerHeight_ = StoredSize(profile_, kGraphSection, "WindowCY", 200);
+    const QPoint stored = StoredPlace(profile_, kGraphSection, "WindowX", "WindowY", QPoint(0, 0));
+    move(ReachableWindowPlace(stored, QSize(outerWidth_, outerHeight_)));
     resize(std::max(outerWidth_, 1), std::max(outerHeight_, 1));
 }
 

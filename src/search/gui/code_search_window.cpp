@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "gui_common/dialog_units.h"
+#include "gui_common/stored_place.h"
 #include "gui_common/widget_ids.h"
 #include "results/result_file.h"
 #include "search/gui/bit_count_dlg.h"
@@ -107,9 +108,8 @@ CodeSearchWindow::CodeSearchWindow(CCodeSearchDlg& owner, AppContext& context,
         progress_->repaint();
     };
 
-    if (profile.contains(kSearchSection, "WindowX") && profile.contains(kSearchSection, "WindowY"))
-        move(profile.getInt(kSearchSection, "WindowX", 0),
-             profile.getInt(kSearchSection, "WindowY", 0));
+    if (const auto at = StoredPlace(profile, kSearchSection, "WindowX", "WindowY"))
+        move(ReachableWindowPlace(*at, size()));
     ShowCounters();
 }
 

@@ -10,6 +10,7 @@
 
 #include "display/gui/color_convert.h"
 #include "display/gui/display_font.h"
+#include "gui_common/stored_place.h"
 
 namespace tavik::gui {
 
@@ -37,8 +38,9 @@ CWatch::CWatch(AppContext& context, const WatchBoard& board, int slotIndex, QWid
     setFocusPolicy(Qt::StrongFocus);
     resize(kInitialSize, kInitialSize);
     const Profile& profile = context_.profile;
-    move(profile.getInt(kWatchSection, Key("X", slot_), 24 * slot_),
-         profile.getInt(kWatchSection, Key("Y", slot_), 22 * slot_));
+    const QPoint stored = StoredPlace(profile, kWatchSection, Key("X", slot_), Key("Y", slot_),
+                                      QPoint(24 * slot_, 22 * slot_));
+    move(ReachableWindowPlace(stored, size()));
     connect(&timer_, &QTimer::timeout, this, &CWatch::TimerFired);
 }
 

@@ -1,0 +1,142 @@
+// Windows whose place in the settings file lies far off every screen open
+// where they can be reached, and that place is what is saved; a place on a
+// screen is kept as it is.
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+
+#include "app/gui/launcher_dlg.h"
+#include "app/link_target.h"
+#include "context/app_context.h"
+#include "gui/fake_launcher.h"
+#include "gui_common/widget_ids.h"
+#include "memview/gui/memory_window.h"
+#include "results/gui/result_graph_window.h"
+#include "results/gui/result_window.h"
+#include "search/gui/code_search_dlg.h"
+#include "support/fake_shell.h"
+#include "support/profile_file.h"
+
+namespace tavik::gui {
+namespace {
+
+QRect Screen() {
+    return QGuiApplication::primaryScreen()->availableGeometry();
+}
+
+// The title bar can be taken: the top-left corner on the screen.
+bool Reachable(const QWidget& window) {
+    return Screen().contains(window.frameGeometry().topLeft());
+}
+
+struct WindowPlaces : ::testing::Test {
+    ManualClock clock{0, 1};
+    test::FakeShell shell;
+    test::FixedDirectory directory{""};
+    test::ProfileFile settings;
+    LinkTarget target{clock, 0x310};
+    std::unique_ptr<AppContext> context;
+    std::unique_ptr<CLauncherDlg> launcher;
+
+    void Start(const std::string& text) {
+        launcher.reset();
+        settings.Write(text);
+        context =
+            std::make_unique<AppContext>(settings.profile, shell, clock, directory, target.port());
+        context->target = &target;
+        launcher = std::make_unique<CLauncherDlg>(*context);
+        launcher->show();
+    }
+    void Exit() {
+        QTest::keyClick(launcher.get(), Qt::Key_Escape);
+        launcher.reset();
+    }
+    void Click(int id) {
+        QTest::mouseClick(launcher->findChild<QPushButton*>(IdName(id)), Qt::LeftButton);
+    }
+    QPoint Saved(const char* section, const char* x, const char* y) {
+        return {settings.profile.getInt(section, x, -1), settings.profile.getInt(section, y, -1)};
+    }
+};
+
+TEST_F(WindowPlaces, TheLauncherOpensWhereItCanBeReachedAndThatIsSaved) {
+    const QRect screen = Screen();
+    const std::string halfOffRight = std::to_string(screen.right() - 100);
+    struct Case {
+        const char* what;
+        std::string x, y;
+        std::optional<QPoint> expected;  // else anywhere it can be reached
+    };
+    const Case cases[] = {
+        {"on the screen", "100", "80", QPoint(100, 80)},
+        {"half off the right edge: the user's choice", halfOffRight, "80",
+         QPoint(screen.right() - 100, 80)},
+        {"the lowest int across", "-2147483648", "50", QPoint(screen.left(), 50)},
+        {"the highest int both ways", "2147483647", "2147483647", std::nullopt},
+        {"a coordinate no int holds", "40", "4294967295", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Start("[Main]\nWindowX=" + c.x + "\nWindowY=" + c.y + "\n");
+        const QPoint placed = launcher->pos();
+        if (c.expected) {
+            EXPECT_EQ(placed, *c.expected);
+        }
+        EXPECT_TRUE(Reachable(*launcher)) << placed.x() << "," << placed.y();
+        Exit();
+        EXPECT_EQ(Saved("Main", "WindowX", "WindowY"), placed);
+    }
+}
+
+TEST_F(WindowPlaces, WorkWindowsFromADamagedFileOpenInSight) {
+    Start(
+        "[Search]\nWindowX=-2147483648\nWindowY=100\n"
+        "[Result]\nWindowX1=2147483647\nWindowY1=-2147483648\nWindowSX=4294967295\nWindowSY=0\n"
+        "[Memory]\nWindowX=30000\nWindowY=-30000\n"
+        "[Console]\nWindowX=-2147483648\nWindowY=2147483647\n");
+    ASSERT_TRUE(launcher->consoleWindow()->isVisible());
+    EXPECT_TRUE(Screen().contains(launcher->consoleWindow()->frameGeometry()));
+
+    Click(IDC_CODE_SEARCH);
+    ASSERT_NE(launcher->codeSearch().Window(), nullptr);
+    EXPECT_TRUE(Reachable(*launcher->codeSearch().Window()));
+    EXPECT_EQ(launcher->codeSearch().Window()->y(), 100) << "moved across only";
+
+    Click(IDC_RESULT_EDITOR);
+    CResult& result = launcher->resultEditor();
+    ASSERT_TRUE(result.isVisible());
+    EXPECT_TRUE(Reachable(result));
+    EXPECT_EQ(result.frameGeometry().size(), QSize(480, 320)) << "damaged sizes take the default";
+
+    Click(IDC_MEMORY_EDITOR);
+    ASSERT_TRUE(launcher->memEditor().isVisible())
+        << (shell.boxes.empty() ? "" : shell.boxes[0].text);
+    EXPECT_TRUE(Reachable(launcher->memEditor()));
+
+    const QPoint search = launcher->codeSearch().Window()->pos();
+    const QPoint resultAt = result.frameGeometry().topLeft();
+    const QPoint memory = launcher->memEditor().frameGeometry().topLeft();
+    const QPoint console = launcher->consoleWindow()->pos();
+    launcher->OnCodeSearchClosed();
+    launcher->OnResultEditClosed();
+    launcher->OnMemEditClosed();
+    Exit();
+    EXPECT_EQ(Saved("Search", "WindowX", "WindowY"), search);
+    EXPECT_EQ(Saved("Result", "WindowX1", "WindowY1"), resultAt);
+    EXPECT_EQ(Saved("Memory", "WindowX", "WindowY"), memory);
+    EXPECT_EQ(Saved("Console", "WindowX", "WindowY"), console);
+}
+
+TEST_F(WindowPlaces, TheGraphWindowFromADamagedFileOpensInSight) {
+    settings.Write("[Graph]\nWindowX=-2147483648\nWindowY=-2147483648\nWindowCX=-5\nWindowCY=0\n");
+    CResultGraph graph(settings.profile, [] {});
+    graph.show();
+    EXPECT_TRUE(Reachable(graph)) << graph.x() << "," << graph.y();
+    EXPECT_EQ(graph.frameGeometry().size(), QSize(300, 200));
+}
+
+}  // namespace
+}  // namespace tavik::gui
