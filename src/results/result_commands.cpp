@@ -36,6 +36,10 @@ constexpr Status CanToggle(const State& s) {
 constexpr Status CodesActive(const State& s) {
     return Enabled(s.activeCount != 0);
 }
+// The marked lines' values come from the cursor's column.
+constexpr Status MarksAndCell(const State& s) {
+    return Enabled(s.markedRows > 0 && s.cursorCellExists);
+}
 
 constexpr ResultCommand kCommands[] = {
     {ID_FILE_LOAD_RESULT, ResultMenu::File, "&Load Result File", {}, nullptr},
@@ -43,6 +47,27 @@ constexpr ResultCommand kCommands[] = {
     {ID_FILE_SAVE_TEXT_ALL, ResultMenu::SaveAsText, "Save All", {}, HasRows},
     {ID_FILE_SAVE_TEXT_SCREEN, ResultMenu::SaveAsText, "Save Screen", {}, HasRows},
     {ID_FILE_SAVE_TEXT_MARKED, ResultMenu::SaveAsText, "Save Marked", {}, HasMarks},
+    {ID_FILE_CHT_EXPORT_ACTIVE,
+     ResultMenu::EmulatorCodes,
+     "有効なｺｰﾄﾞを.chtで保存",
+     {},
+     CodesActive},
+    {ID_FILE_CHT_EXPORT_MARKED,
+     ResultMenu::EmulatorCodes,
+     "ﾏｰｸした行を.chtで保存",
+     {},
+     MarksAndCell},
+    {ID_FILE_CHT_COPY_ACTIVE,
+     ResultMenu::EmulatorCodes,
+     "有効なｺｰﾄﾞをｺｰﾄﾞ行でｺﾋﾟｰ",
+     {},
+     CodesActive},
+    {ID_FILE_CHT_COPY_MARKED,
+     ResultMenu::EmulatorCodes,
+     "ﾏｰｸした行をｺｰﾄﾞ行でｺﾋﾟｰ",
+     {},
+     MarksAndCell},
+    {ID_FILE_CHT_IMPORT, ResultMenu::EmulatorCodes, ".chtを読み込む", {}, nullptr},
     {ID_FILE_EXIT, ResultMenu::File, "E&xit", {}, nullptr},
     {ID_EDIT_SET_VALUE, ResultMenu::Edit, "Set Value (&D)\tENTER", {"Return", "Enter"}, HasCell},
     {ID_EDIT_MEMORY_LOCATION,
@@ -87,6 +112,8 @@ const char* ResultMenuTitle(ResultMenu menu) {
             return "File";
         case ResultMenu::SaveAsText:
             return "Save As Text";
+        case ResultMenu::EmulatorCodes:
+            return "ｴﾐｭﾚｰﾀ用ｺｰﾄﾞ";
         case ResultMenu::Edit:
             return "Edit";
         case ResultMenu::View:
@@ -104,6 +131,7 @@ const char* ResultMenuTitle(ResultMenu menu) {
 ResultMenu ParentMenu(ResultMenu menu) {
     switch (menu) {
         case ResultMenu::SaveAsText:
+        case ResultMenu::EmulatorCodes:
             return ResultMenu::File;
         case ResultMenu::ByValues:
             return ResultMenu::Mark;

@@ -27,6 +27,12 @@ inline constexpr int ID_FILE_SAVE_TEXT_ALL = 32869;
 inline constexpr int ID_FILE_SAVE_TEXT_MARKED = 32870;
 inline constexpr int ID_FILE_SAVE_TEXT_SCREEN = 32871;
 inline constexpr int ID_VIEW_GRAPHIC = 32873;
+// Codes for emulators (".cht" and code lines).
+inline constexpr int ID_FILE_CHT_EXPORT_ACTIVE = 32890;
+inline constexpr int ID_FILE_CHT_EXPORT_MARKED = 32891;
+inline constexpr int ID_FILE_CHT_COPY_ACTIVE = 32892;
+inline constexpr int ID_FILE_CHT_COPY_MARKED = 32893;
+inline constexpr int ID_FILE_CHT_IMPORT = 32894;
 }  // namespace rescmd
 
 inline constexpr const char* kResultEditorCaption = "Result/Code Editor ";
@@ -39,8 +45,8 @@ inline constexpr const char* kResultExtension = "rst";
 inline constexpr const char* kTextFilter = "Mem--Asm (*.txt)|*.txt|";
 inline constexpr const char* kTextExtension = "txt";
 
-// The menus; SaveAsText is File's submenu, ByValues Mark's.
-enum class ResultMenu { File, SaveAsText, Edit, View, Mark, ByValues, ActivateCode };
+// The menus; SaveAsText and EmulatorCodes are File's submenus, ByValues Mark's.
+enum class ResultMenu { File, SaveAsText, EmulatorCodes, Edit, View, Mark, ByValues, ActivateCode };
 const char* ResultMenuTitle(ResultMenu menu);
 // The menu a submenu sits in; the menu itself for a top-level one.
 ResultMenu ParentMenu(ResultMenu menu);

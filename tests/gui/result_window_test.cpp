@@ -9,6 +9,7 @@
 #include <string>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
@@ -651,6 +652,156 @@ TEST_F(ResultWindowTest, EndingTheProgramSwitchesTheCodesOffAndLetsTheGameRun) {
     owner.reset();
     EXPECT_TRUE(console.GameRunning());
     EXPECT_EQ(ConsoleTable(1), std::vector<std::uint32_t>{0});
+}
+
+// --- codes for emulators ---
+
+TEST_F(ResultWindowTest, EmulatorCodesSitInTheFileMenu) {
+    WriteRst(1, 2, 2);
+    Show();
+    QMenu* file = window->menuBar()->actions().at(0)->menu();
+    ASSERT_NE(file, nullptr);
+    QMenu* codes = nullptr;
+    for (QAction* action : file->actions())
+        if (action->text() == QStringLiteral("ｴﾐｭﾚｰﾀ用ｺｰﾄﾞ")) codes = action->menu();
+    ASSERT_NE(codes, nullptr);
+    QStringList captions;
+    for (QAction* action : codes->actions()) captions << action->text();
+    EXPECT_EQ(captions, (QStringList{"有効なｺｰﾄﾞを.chtで保存", "ﾏｰｸした行を.chtで保存",
+                                     "有効なｺｰﾄﾞをｺｰﾄﾞ行でｺﾋﾟｰ", "ﾏｰｸした行をｺｰﾄﾞ行でｺﾋﾟｰ",
+                                     ".chtを読み込む"}));
+    // Nothing active and nothing marked: only the import.
+    OpenMenus();
+    for (const int id : {ID_FILE_CHT_EXPORT_ACTIVE, ID_FILE_CHT_EXPORT_MARKED,
+                         ID_FILE_CHT_COPY_ACTIVE, ID_FILE_CHT_COPY_MARKED})
+        EXPECT_FALSE(Action(id)->isEnabled()) << id;
+    EXPECT_TRUE(Action(ID_FILE_CHT_IMPORT)->isEnabled());
+    Key(Qt::Key_Space);
+    Key(Qt::Key_Space, Qt::ShiftModifier);
+    OpenMenus();
+    for (const int id : {ID_FILE_CHT_EXPORT_ACTIVE, ID_FILE_CHT_EXPORT_MARKED,
+                         ID_FILE_CHT_COPY_ACTIVE, ID_FILE_CHT_COPY_MARKED})
+        EXPECT_TRUE(Action(id)->isEnabled()) << id;
+}
+
+TEST_F(ResultWindowTest, ActiveCodesAndMarkedLinesAsChtFilesAndCodeLines) {
+    WriteRst(1, 3, 2);
+    Show();
+    Key(Qt::Key_Down);
+    Key(Qt::Key_Space);  // line 1's code on with its first value, 0010
+    Key(Qt::Key_Down);
+    Key(Qt::Key_Space, Qt::ShiftModifier);  // line 2 marked
+    Key(Qt::Key_Right);                     // the marked lines take the second values
+    ASSERT_EQ(ConsoleTable(3), (std::vector<std::uint32_t>{0x80190004, 0x0010, 0}));
+
+    const std::string active = dir.File("active.cht");
+    shell.chooseFile(active);
+    Action(ID_FILE_CHT_EXPORT_ACTIVE)->trigger();
+    ASSERT_EQ(shell.fileRequests.size(), 1u);
+    EXPECT_EQ(shell.fileRequests[0].filter, "Cheat files (*.cht)|*.cht|");
+    EXPECT_EQ(shell.fileRequests[0].defaultExt, "cht");
+    EXPECT_TRUE(shell.fileRequests[0].overwritePrompt);
+    EXPECT_EQ(FileText(active),
+              "cheats = 1\n"
+              "\n"
+              "cheat0_desc = \"80190004 (2 bytes) = 0010\"\n"
+              "cheat0_code = \"80190004+0010\"\n"
+              "cheat0_enable = false\n");
+
+    const std::string marked = dir.File("marked.cht");
+    shell.chooseFile(marked);
+    Action(ID_FILE_CHT_EXPORT_MARKED)->trigger();
+    EXPECT_EQ(FileText(marked),
+              "cheats = 1\n"
+              "\n"
+              "cheat0_desc = \"80190008 (2 bytes) = 0021\"\n"
+              "cheat0_code = \"80190008+0021\"\n"
+              "cheat0_enable = false\n");
+
+    // A cancelled dialog writes nothing.
+    shell.chooseFile(std::nullopt);
+    Action(ID_FILE_CHT_EXPORT_ACTIVE)->trigger();
+    EXPECT_EQ(shell.fileRequests.size(), 3u);
+
+    Action(ID_FILE_CHT_COPY_ACTIVE)->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("80190004 0010\n"));
+    Action(ID_FILE_CHT_COPY_MARKED)->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("80190008 0021\n"));
+    EXPECT_TRUE(shell.boxes.empty());
+    EXPECT_EQ(shell.fileRequests.size(), 3u) << "copies ask for no file";
+}
+
+TEST_F(ResultWindowTest, AMarkedLineNoCodeCanWriteIsRefusedBeforeTheDialog) {
+    WriteRst(1, 1, 1, 0x1FFFFF);  // a half word on main RAM's last byte
+    Show();
+    Key(Qt::Key_Space, Qt::ShiftModifier);
+    Action(ID_FILE_CHT_EXPORT_MARKED)->trigger();
+    ASSERT_EQ(shell.boxes.size(), 1u);
+    EXPECT_EQ(shell.boxes[0].text,
+              "The line of 801FFFFF lies outside main RAM (80000000-801FFFFF): no code writes it");
+    EXPECT_EQ(shell.boxes[0].title, "Tavik");
+    EXPECT_TRUE(shell.fileRequests.empty());
+    QApplication::clipboard()->setText(QStringLiteral("kept"));
+    Action(ID_FILE_CHT_COPY_MARKED)->trigger();
+    EXPECT_EQ(shell.boxes.size(), 2u);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("kept"));
+}
+
+TEST_F(ResultWindowTest, AnImportedCodeHoldsTheTimer) {
+    WriteRst(1, 2, 2);
+    Show();
+    Key(Qt::Key_Space);  // a code of the old list
+    ASSERT_EQ(ConsoleTable(3), (std::vector<std::uint32_t>{0x80190000, 0x0000, 0}));
+
+    char timer[16];
+    std::snprintf(timer, sizeof timer, "%08X", game::kTimer.address);
+    const std::string path = dir.File("demo.cht");
+    const std::string code = std::string(timer) + "+0032";
+    std::ofstream(path, std::ios::binary) << "cheats = 2\n"
+                                          << "cheat0_desc = \"Time 50 while health is 0\"\n"
+                                          << "cheat0_code = \"D0011050+0000+" + code + "\"\n"
+                                          << "cheat1_desc = \"Time 50\"\n"
+                                          << "cheat1_code = \"" + code + "\"\n";
+    shell.chooseFile(path);
+    Action(ID_FILE_CHT_IMPORT)->trigger();
+    ASSERT_EQ(shell.fileRequests.size(), 1u);
+    EXPECT_EQ(shell.fileRequests[0].filter, "Cheat files (*.cht)|*.cht|");
+    ASSERT_EQ(shell.boxes.size(), 1u);
+    EXPECT_EQ(shell.boxes[0].text,
+              "1 code skipped, cheat0 (line 3): 1 conditional (D0-D3, E0-E3). A result line takes "
+              "one 30 line, one 80 line or two 80 lines making a word.");
+    // The old list's code ended with it; the new line waits to be switched on.
+    EXPECT_EQ(ConsoleTable(1), std::vector<std::uint32_t>{0});
+    ASSERT_EQ(list().RowCount(), 1);
+    EXPECT_EQ(list().WidthCode(), 1);
+    EXPECT_EQ(list().Address(0), game::kTimer.address);
+    EXPECT_EQ(LineText(list(), 0).substr(0, 15), std::string(" ") + timer + "  0032");
+
+    Key(Qt::Key_Space);
+    int fifty = 0;
+    for (int second = 0; second < 6; ++second) {
+        console.RunFor(1'000);
+        fifty += TimeOnScreen() == 50 ? 1 : 0;
+    }
+    EXPECT_GE(fifty, 5);
+}
+
+TEST_F(ResultWindowTest, ADamagedChtChangesNothing) {
+    WriteRst(1, 2, 2);
+    Show();
+    Key(Qt::Key_Space);
+    Key(Qt::Key_Down);
+    Key(Qt::Key_Space, Qt::ShiftModifier);
+    const std::string before = LineText(list(), 0) + LineText(list(), 1);
+    const std::string path = dir.File("damaged.cht");
+    std::ofstream(path, std::ios::binary) << "cheats = 1\ncheat0_code = \"8019000G+0032\"\n";
+    shell.chooseFile(path);
+    Action(ID_FILE_CHT_IMPORT)->trigger();
+    ASSERT_EQ(shell.boxes.size(), 1u);
+    EXPECT_EQ(shell.boxes[0].text, "line 2: cheat0_code: bad hex \"8019000G\"\n" + path);
+    EXPECT_EQ(LineText(list(), 0) + LineText(list(), 1), before);
+    EXPECT_EQ(list().cursorRow, 1);
+    EXPECT_EQ(ConsoleTable(3), (std::vector<std::uint32_t>{0x80190000, 0x0000, 0}));
 }
 
 }  // namespace

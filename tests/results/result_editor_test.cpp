@@ -32,6 +32,11 @@ TEST(ResultCommandTable, CaptionsKeysAndMenus) {
         {32869, ResultMenu::SaveAsText, "Save All", nullptr},
         {32871, ResultMenu::SaveAsText, "Save Screen", nullptr},
         {32870, ResultMenu::SaveAsText, "Save Marked", nullptr},
+        {32890, ResultMenu::EmulatorCodes, "有効なｺｰﾄﾞを.chtで保存", nullptr},
+        {32891, ResultMenu::EmulatorCodes, "ﾏｰｸした行を.chtで保存", nullptr},
+        {32892, ResultMenu::EmulatorCodes, "有効なｺｰﾄﾞをｺｰﾄﾞ行でｺﾋﾟｰ", nullptr},
+        {32893, ResultMenu::EmulatorCodes, "ﾏｰｸした行をｺｰﾄﾞ行でｺﾋﾟｰ", nullptr},
+        {32894, ResultMenu::EmulatorCodes, ".chtを読み込む", nullptr},
         {32779, ResultMenu::File, "E&xit", nullptr},
         {32866, ResultMenu::Edit, "Set Value (&D)\tENTER", "Return"},
         {32865, ResultMenu::Edit, "Memory Loc&ation\tShift+ENTER", "Shift+Return"},
@@ -60,6 +65,8 @@ TEST(ResultCommandTable, CaptionsKeysAndMenus) {
             EXPECT_STREQ(commands[k].keys[0], expected[k].key);
     }
     EXPECT_EQ(ParentMenu(ResultMenu::SaveAsText), ResultMenu::File);
+    EXPECT_EQ(ParentMenu(ResultMenu::EmulatorCodes), ResultMenu::File);
+    EXPECT_STREQ(ResultMenuTitle(ResultMenu::EmulatorCodes), "ｴﾐｭﾚｰﾀ用ｺｰﾄﾞ");
     EXPECT_EQ(ParentMenu(ResultMenu::ByValues), ResultMenu::Mark);
     EXPECT_STREQ(ResultMenuTitle(ResultMenu::SaveAsText), "Save As Text");
     EXPECT_STREQ(ResultMenuTitle(ResultMenu::ActivateCode), "Activate Code");
@@ -90,6 +97,8 @@ TEST(ResultCommandTable, UpdateRules) {
     ResultCommandState noValues = rows;  // a file whose rows hold no values
     noValues.valuesPerRow = 0;
     noValues.cursorCellExists = false;
+    ResultCommandState markedNoValues = noValues;
+    markedNoValues.markedRows = 2;
     ResultCommandState active = rows;
     active.activeCount = 1;
     active.canToggleCode = true;
@@ -101,7 +110,7 @@ TEST(ResultCommandTable, UpdateRules) {
         const ResultCommandState& state;
         std::vector<int> enabled;  // every other command is disabled
     };
-    const std::vector<int> always = {ID_FILE_LOAD_RESULT, ID_FILE_EXIT};
+    const std::vector<int> always = {ID_FILE_LOAD_RESULT, ID_FILE_CHT_IMPORT, ID_FILE_EXIT};
     auto with = [&](std::vector<int> more) {
         more.insert(more.end(), always.begin(), always.end());
         return more;
@@ -121,14 +130,21 @@ TEST(ResultCommandTable, UpdateRules) {
         {"some marked", someMarked,
          with(plus(withRows,
                    {ID_EDIT_SET_VALUE, ID_FILE_SAVE_TEXT_MARKED, ID_MARK_PREVIOUS, ID_MARK_NEXT,
-                    ID_MARK_DESELECT_ALL, ID_MARK_DELETE_MARKED, ID_MARK_DELETE_NOT_MARKED}))},
+                    ID_MARK_DESELECT_ALL, ID_MARK_DELETE_MARKED, ID_MARK_DELETE_NOT_MARKED,
+                    ID_FILE_CHT_EXPORT_MARKED, ID_FILE_CHT_COPY_MARKED}))},
         {"all marked", allMarked,
          with(plus(withRows, {ID_EDIT_SET_VALUE, ID_FILE_SAVE_TEXT_MARKED, ID_MARK_PREVIOUS,
-                              ID_MARK_NEXT, ID_MARK_DESELECT_ALL, ID_MARK_DELETE_MARKED}))},
+                              ID_MARK_NEXT, ID_MARK_DESELECT_ALL, ID_MARK_DELETE_MARKED,
+                              ID_FILE_CHT_EXPORT_MARKED, ID_FILE_CHT_COPY_MARKED}))},
+        {"marked lines without values", markedNoValues,
+         with(plus(withRows,
+                   {ID_FILE_SAVE_TEXT_MARKED, ID_MARK_PREVIOUS, ID_MARK_NEXT, ID_MARK_DESELECT_ALL,
+                    ID_MARK_DELETE_MARKED, ID_MARK_DELETE_NOT_MARKED}))},
         {"three values", threeValues,
          with(plus(withRows, {ID_EDIT_SET_VALUE, ID_MARK_TWO_VALUED}))},
         {"an active code", active,
-         with(plus(withRows, {ID_EDIT_SET_VALUE, ID_CODE_TOGGLE, ID_CODE_DEACTIVATE_ALL}))},
+         with(plus(withRows, {ID_EDIT_SET_VALUE, ID_CODE_TOGGLE, ID_CODE_DEACTIVATE_ALL,
+                              ID_FILE_CHT_EXPORT_ACTIVE, ID_FILE_CHT_COPY_ACTIVE}))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -3,8 +3,10 @@
 #include <cstdlib>
 #include <optional>
 
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -12,6 +14,7 @@
 #include <QShowEvent>
 
 #include "display/gui/display_font.h"
+#include "gui_common/stored_place.h"
 #include "memedit/gui/memory_location_dlg.h"
 #include "memedit/gui/set_value_dlg.h"
 #include "results/gui/result_canvas.h"
@@ -75,6 +78,14 @@ FileDialogRequest ResultFileDialog(bool save) {
     FileDialogRequest request;
     request.filter = kResultFilter;
     request.defaultExt = kResultExtension;
+    request.overwritePrompt = save;
+    return request;
+}
+
+FileDialogRequest CheatFileDialog(bool save) {
+    FileDialogRequest request;
+    request.filter = kCheatFilter;
+    request.defaultExt = kCheatExtension;
     request.overwritePrompt = save;
     return request;
 }
@@ -146,13 +157,11 @@ CResult::~CResult() {
 
 void CResult::LoadSettings() {
     const Profile& profile = context_.profile;
-    outerWidth_ = profile.getInt(kResultSection, "WindowSX", 480);
-    outerHeight_ = profile.getInt(kResultSection, "WindowSY", 320);
+    outerWidth_ = StoredSize(profile, kResultSection, "WindowSX", 480);
+    outerHeight_ = StoredSize(profile, kResultSection, "WindowSY", 320);
     // Without a stored place the window system puts it.
-    if (profile.contains(kResultSection, "WindowX1") &&
-        profile.contains(kResultSection, "WindowY1"))
-        move(profile.getInt(kResultSection, "WindowX1", 0),
-             profile.getInt(kResultSection, "WindowY1", 0));
+    if (const auto at = StoredPlace(profile, kResultSection, "WindowX1", "WindowY1"))
+        move(ReachableWindowPlace(*at, QSize(outerWidth_, outerHeight_)));
     resize(std::max(outerWidth_, 1), std::max(outerHeight_, 1));
 }
 
@@ -313,6 +322,11 @@ const CResult::Binding CResult::kBindings[] = {
     {rescmd::ID_FILE_SAVE_TEXT_ALL, &CResult::OnSaveTextAll},
     {rescmd::ID_FILE_SAVE_TEXT_SCREEN, &CResult::OnSaveTextScreen},
     {rescmd::ID_FILE_SAVE_TEXT_MARKED, &CResult::OnSaveTextMarked},
+    {rescmd::ID_FILE_CHT_EXPORT_ACTIVE, &CResult::OnExportActiveCht},
+    {rescmd::ID_FILE_CHT_EXPORT_MARKED, &CResult::OnExportMarkedCht},
+    {rescmd::ID_FILE_CHT_COPY_ACTIVE, &CResult::OnCopyActiveLines},
+    {rescmd::ID_FILE_CHT_COPY_MARKED, &CResult::OnCopyMarkedLines},
+    {rescmd::ID_FILE_CHT_IMPORT, &CResult::OnImportCht},
     {rescmd::ID_FILE_EXIT, &CResult::OnExit},
     {rescmd::ID_EDIT_SET_VALUE, &CResult::OnSetValue},
     {rescmd::ID_EDIT_MEMORY_LOCATION, &CResult::OnMemoryLocation},
@@ -426,6 +440,52 @@ void CResult::SaveText(ResultList::TextRows which) {
     if (!path) return;
     if (editor_.SaveText(*path, which) != ResultFileError::None)
         context_.shell.messageBox(kResultWriteError, kMessageTitle);
+}
+
+bool CResult::SelectCodes(CheatRows which, CheatSelection& selection) {
+    selection = SelectCheatCodes(editor_.list(), which, editor_.list().cursorColumn);
+    if (selection.ok()) return true;
+    context_.shell.messageBox(selection.error, kMessageTitle);
+    return false;
+}
+
+void CResult::ExportCheatFile(CheatRows which) {
+    // Refused before the dialog: no file is chosen for nothing.
+    CheatSelection selection;
+    if (!SelectCodes(which, selection)) return;
+    const auto path = context_.shell.saveFileName(CheatFileDialog(true));
+    if (!path) return;
+    const CheatFileStatus status = SaveCheatFile(*path, selection.codes);
+    if (status != CheatFileStatus::Ok)
+        context_.shell.messageBox(CheatFileMessage(status, *path), kMessageTitle);
+}
+
+void CResult::CopyCodeLines(CheatRows which) {
+    CheatSelection selection;
+    if (!SelectCodes(which, selection)) return;
+    QGuiApplication::clipboard()->setText(QString::fromUtf8(CodeLinesText(selection.codes)));
+}
+
+void CResult::OnImportCht() {
+    const auto path = context_.shell.openFileName(CheatFileDialog(false));
+    if (!path) return;
+    ResultList imported;
+    CheatImport import;
+    {
+        WaitCursor wait(context_.shell);
+        import = ImportCheatFile(*path, imported);
+    }
+    // A refused file leaves the list and its codes as they were.
+    if (!import.ok()) {
+        context_.shell.messageBox(import.error, kMessageTitle);
+        return;
+    }
+    // As a loaded result file: the old list's codes end with it.
+    editor_.codes().DeactivateAll();
+    editor_.list() = std::move(imported);
+    editor_.grid().ClampScroll();
+    AfterChange();
+    if (!import.skipped.empty()) context_.shell.messageBox(import.skipped, kMessageTitle);
 }
 
 void CResult::OnExit() {

@@ -8,6 +8,7 @@
 
 #include "context/app_context.h"
 #include "context/launcher_messages.h"
+#include "results/cheat_rows.h"
 #include "results/result_editor.h"
 
 class QAction;
@@ -77,6 +78,12 @@ class CResult : public QMainWindow {
     void UpdateGraph();
     void LoadFrom(const std::string& path, bool reportErrors);
     void SaveText(ResultList::TextRows which);
+    // Codes for emulators: the chosen lines (marked ones with the cursor
+    // column's values) as a ".cht" file or as code lines on the clipboard.
+    void ExportCheatFile(CheatRows which);
+    void CopyCodeLines(CheatRows which);
+    // The selection, or false after saying why there is none.
+    bool SelectCodes(CheatRows which, CheatSelection& selection);
     void LoadSettings();
     void SaveSettings();
 
@@ -86,6 +93,11 @@ class CResult : public QMainWindow {
     void OnSaveTextAll() { SaveText(ResultList::TextRows::All); }
     void OnSaveTextScreen() { SaveText(ResultList::TextRows::OnScreen); }
     void OnSaveTextMarked() { SaveText(ResultList::TextRows::Marked); }
+    void OnExportActiveCht() { ExportCheatFile(CheatRows::Active); }
+    void OnExportMarkedCht() { ExportCheatFile(CheatRows::Marked); }
+    void OnCopyActiveLines() { CopyCodeLines(CheatRows::Active); }
+    void OnCopyMarkedLines() { CopyCodeLines(CheatRows::Marked); }
+    void OnImportCht();
     void OnExit();
     void OnSetValue();
     void OnMemoryLocation();

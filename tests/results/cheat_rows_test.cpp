@@ -1,0 +1,204 @@
+// Result lines as emulator codes and back: which lines a list gives, the
+// round trip through a ".cht" file on disk, and the codes an import leaves
+// out, counted in one message.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "results/cheat_file.h"
+#include "results/cheat_rows.h"
+#include "support/temp_dir.h"
+
+namespace tavik {
+namespace {
+
+struct Row {
+    std::uint32_t offset;
+    std::uint32_t value;
+    bool operator==(const Row&) const = default;
+};
+
+std::vector<Row> Rows(const ResultList& list, std::int32_t column) {
+    std::vector<Row> rows;
+    for (std::int32_t row = 0; row < list.RowCount(); ++row)
+        rows.push_back({list.Offset(row), list.Value(row, column)});
+    return rows;
+}
+
+std::vector<std::string> Codes(const CheatSelection& selection) {
+    std::vector<std::string> codes;
+    for (const CheatCode& code : selection.codes) codes.push_back(CodeText(code.lines));
+    return codes;
+}
+
+struct CheatRowsTest : ::testing::Test {
+    test::TempDir dir;
+
+    std::string Write(const std::string& name, const std::string& bytes) const {
+        const std::string path = dir.File(name);
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+    static std::string Read(const std::string& path) {
+        std::ifstream file(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    }
+};
+
+TEST_F(CheatRowsTest, MarkedLinesWithTheValuesOfOneColumn) {
+    ResultList list;
+    list.Assign(1, 3, {0x100, 1, 2, 3, 0x104, 4, 5, 6, 0x108, 7, 8, 9});
+    for (const std::int32_t row : {0, 2}) {
+        list.cursorRow = row;
+        list.ToggleMark();
+    }
+    list.SetActiveColumn(1, 0);  // codes play no part in the marked lines
+    EXPECT_EQ(Codes(SelectCheatCodes(list, CheatRows::Marked, 1)),
+              (std::vector<std::string>{"80000100+0002", "80000108+0008"}));
+    EXPECT_EQ(Codes(SelectCheatCodes(list, CheatRows::Marked, 2)),
+              (std::vector<std::string>{"80000100+0003", "80000108+0009"}));
+    EXPECT_EQ(Codes(SelectCheatCodes(list, CheatRows::Active)),
+              (std::vector<std::string>{"80000104+0004"}));
+    EXPECT_EQ(SelectCheatCodes(list, CheatRows::Marked, 3).error,
+              "No value column to take the values from");
+}
+
+TEST_F(CheatRowsTest, AChosenLineNoCodeCanWriteRefusesTheWholeList) {
+    struct Case {
+        int widthCode;
+        std::uint32_t offset;
+        std::string error;
+    };
+    const Case cases[] = {
+        {0, 0x200000,
+         "The line of 80200000 lies outside main RAM (80000000-801FFFFF): no code writes it"},
+        {2, 0x1FFFFE,
+         "The line of 801FFFFE lies outside main RAM (80000000-801FFFFF): no code writes it"},
+        {1, 0x11049, "The line of 80011049 is not on a 2-byte boundary: no code writes it"},
+        {2, 0x1104A, "The line of 8001104A is not on a 4-byte boundary: no code writes it"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        ResultList list;
+        list.Assign(c.widthCode, 1, {0x100, 1, c.offset, 2, 0x200000, 3});
+        list.SetActiveColumn(0, 0);
+        list.SetActiveColumn(1, 0);
+        const CheatSelection selection = SelectCheatCodes(list, CheatRows::Active);
+        EXPECT_EQ(selection.error, c.error);
+        EXPECT_TRUE(selection.codes.empty());
+        // Lines left out are not looked at.
+        list.SetActiveColumn(1, -1);
+        EXPECT_TRUE(SelectCheatCodes(list, CheatRows::Active).ok());
+    }
+}
+
+TEST_F(CheatRowsTest, ExportThenImportGivesTheSameLinesBack) {
+    struct Case {
+        int widthCode;
+        std::vector<Row> rows;
+    };
+    const Case cases[] = {
+        {0, {{0x000000, 0x00}, {0x1FFFFF, 0xFF}, {0x011050, 0x03}}},
+        {1, {{0x000000, 0x0000}, {0x1FFFFE, 0xFFFF}, {0x011048, 0x0032}}},
+        {2, {{0x000000, 0x00000000}, {0x1FFFFC, 0xFFFFFFFF}, {0x011048, 0x12345678}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.widthCode);
+        // Each line's value in the middle of three columns.
+        std::vector<std::uint32_t> words;
+        for (const Row& row : c.rows)
+            words.insert(words.end(), {row.offset, 0x11, row.value, 0x22});
+        ResultList list;
+        list.Assign(c.widthCode, 3, words);
+        for (std::int32_t row = 0; row < list.RowCount(); ++row) {
+            list.cursorRow = row;
+            list.ToggleMark();
+        }
+        const CheatSelection selection = SelectCheatCodes(list, CheatRows::Marked, 1);
+        ASSERT_TRUE(selection.ok()) << selection.error;
+        const std::string first = dir.File("first.cht");
+        ASSERT_EQ(SaveCheatFile(first, selection.codes), CheatFileStatus::Ok);
+
+        ResultList back;
+        const CheatImport import = ImportCheatFile(first, back);
+        ASSERT_TRUE(import.ok()) << import.error;
+        EXPECT_EQ(import.rows, 3);
+        EXPECT_EQ(import.skipped, "");
+        EXPECT_EQ(back.WidthCode(), c.widthCode);
+        EXPECT_EQ(back.ValuesPerRow(), 1);
+        EXPECT_EQ(Rows(back, 0), c.rows);
+        for (std::int32_t row = 0; row < back.RowCount(); ++row) {
+            EXPECT_FALSE(back.Marked(row));
+            EXPECT_EQ(back.ActiveColumn(row), -1);
+        }
+
+        // And the imported lines give the same file again, byte for byte.
+        for (std::int32_t row = 0; row < back.RowCount(); ++row) back.SetActiveColumn(row, 0);
+        const std::string second = dir.File("second.cht");
+        ASSERT_EQ(SaveCheatFile(second, SelectCheatCodes(back, CheatRows::Active).codes),
+                  CheatFileStatus::Ok);
+        EXPECT_EQ(Read(second), Read(first));
+    }
+}
+
+TEST_F(CheatRowsTest, CodesNoLineCanHoldAreSkippedAndCountedInOneMessage) {
+    const std::string path = Write("mixed.cht",
+                                   "cheats = 9\n"
+                                   "cheat0_code = \"80011048+0032\"\n"
+                                   "cheat1_code = \"D0011048+0003+80011048+0032\"\n"
+                                   "cheat2_code = \"50000502+0001+80011048+0000\"\n"
+                                   "cheat3_code = \"10011048+0001\"\n"
+                                   "cheat4_code = \"8001104C+FFFF\"\n"
+                                   "cheat5_code = \"C2000000+0010+80000000+0000\"\n"
+                                   "cheat6_code = \"80011049+0001\"\n"
+                                   "cheat7_code = \"\"\n"
+                                   "cheat8_code = \"E1011048+0003+80011048+0032\"\n");
+    ResultList list;
+    const CheatImport import = ImportCheatFile(path, list);
+    ASSERT_TRUE(import.ok()) << import.error;
+    EXPECT_EQ(import.rows, 2);
+    EXPECT_EQ(Rows(list, 0), (std::vector<Row>{{0x11048, 0x32}, {0x1104C, 0xFFFF}}));
+    EXPECT_EQ(import.skipped,
+              "7 codes skipped, the first cheat1 (line 3): 1 empty, 2 conditional (D0-D3, "
+              "E0-E3), 1 increment or decrement (10, 11, 20, 21), 1 slide (50), 1 of another "
+              "type, 1 30/80 lines that are not one byte, half word or word. A result line takes "
+              "one 30 line, one 80 line or two 80 lines making a word.");
+}
+
+TEST_F(CheatRowsTest, NothingLeftToImportChangesNothing) {
+    ResultList list;
+    list.Assign(1, 1, {0x100, 1});
+    const std::string none = Write("none.cht", "cheats = 0\n");
+    EXPECT_EQ(ImportCheatFile(none, list).error, "The file holds no codes\n" + none);
+    const std::string skipped =
+        Write("skipped.cht", "cheats = 1\ncheat0_code = \"D0011048+0003+80011048+0032\"\n");
+    EXPECT_EQ(ImportCheatFile(skipped, list).error,
+              "1 code skipped, cheat0 (line 2): 1 conditional (D0-D3, E0-E3). A result line "
+              "takes one 30 line, one 80 line or two 80 lines making a word. Nothing is left to "
+              "import.\n" +
+                  skipped);
+    EXPECT_EQ(Rows(list, 0), (std::vector<Row>{{0x100, 1}}));
+}
+
+TEST_F(CheatRowsTest, AsManyCodesAsAListHolds) {
+    std::string text = "cheats = " + std::to_string(ResultList::kMaxRows) + "\n";
+    for (std::int32_t k = 0; k < ResultList::kMaxRows; ++k) {
+        char code[48];
+        std::snprintf(code, sizeof code, "cheat%d_code = \"%08X+%04X\"\n", static_cast<int>(k),
+                      0x80000000u + 2 * static_cast<unsigned>(k), static_cast<unsigned>(k));
+        text += code;
+    }
+    ResultList list;
+    const CheatImport import = ImportCheatFile(Write("full.cht", text), list);
+    ASSERT_TRUE(import.ok()) << import.error;
+    ASSERT_EQ(list.RowCount(), ResultList::kMaxRows);
+    EXPECT_EQ(list.Offset(ResultList::kMaxRows - 1), 2u * (ResultList::kMaxRows - 1));
+    EXPECT_EQ(list.Value(ResultList::kMaxRows - 1, 0),
+              static_cast<std::uint32_t>(ResultList::kMaxRows - 1));
+}
+
+}  // namespace
+}  // namespace tavik
