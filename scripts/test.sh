@@ -3,6 +3,8 @@
 #   scripts/test.sh              Release build in build/
 #   scripts/test.sh --sanitize   AddressSanitizer and UBSan build in build-asan/: any
 #                                report (memory error, leak, undefined behaviour) fails
+#   scripts/test.sh --fuzz       clang build in build-fuzz/: every fuzz program for
+#                                TAVIK_FUZZ_SECONDS (default 20) s; see scripts/fuzz.sh
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 
@@ -10,7 +12,11 @@ mode=release
 case "${1:-}" in
     "") ;;
     --sanitize) mode=sanitize ;;
-    *) echo "usage: scripts/test.sh [--sanitize]" >&2; exit 2 ;;
+    --fuzz)
+        "$root/scripts/deps.sh" fuzz
+        exec "$root/scripts/fuzz.sh"
+        ;;
+    *) echo "usage: scripts/test.sh [--sanitize | --fuzz]" >&2; exit 2 ;;
 esac
 
 "$root/scripts/deps.sh" test

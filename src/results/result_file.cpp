@@ -1,5 +1,6 @@
 #include "results/result_file.h"
 
+#include "platform/atomic_file.h"
 #include "results/whole_file.h"
 
 namespace tavik {
@@ -47,8 +48,15 @@ ResultFileError DecodeResultFile(std::span<const std::uint8_t> bytes, ResultList
     const std::size_t words = static_cast<std::size_t>(rows) * static_cast<std::size_t>(values + 1);
     if (bytes.size() != kResultHeaderSize + words * 4) return ResultFileError::SizeMismatch;
     std::vector<std::uint32_t> offsetsAndValues(words);
-    for (std::size_t k = 0; k < words; ++k)
+    // The program writes values of the list's width only; a wider one would
+    // overrun its column on screen and in the text export.
+    static constexpr std::uint32_t kValueMasks[] = {0xFF, 0xFFFF, 0xFFFFFFFF};
+    const std::size_t stride = static_cast<std::size_t>(values) + 1;
+    for (std::size_t k = 0; k < words; ++k) {
         offsetsAndValues[k] = GetWord(bytes, kResultHeaderSize + k * 4);
+        if (k % stride != 0 && (offsetsAndValues[k] & ~kValueMasks[widthCode]) != 0)
+            return ResultFileError::BadValue;
+    }
     list.Assign(widthCode, values, offsetsAndValues);
     return ResultFileError::None;
 }
@@ -68,18 +76,16 @@ ResultFileError LoadResultFile(const std::string& path, ResultList& list) {
 ResultFileError SaveResultFile(const std::string& path, const ResultList& list) {
     if (list.Empty()) return ResultFileError::None;
     const std::vector<std::uint8_t> bytes = EncodeResultFile(list);
-    return WriteWholeFile(path, bytes) == FileStatus::Ok ? ResultFileError::None
-                                                         : ResultFileError::CannotWrite;
+    return WriteFileAtomically(path, bytes).ok() ? ResultFileError::None
+                                                 : ResultFileError::CannotWrite;
 }
 
 ResultFileError SaveResultText(const std::string& path, const ResultList& list,
                                ResultList::TextRows which, std::int32_t visibleRows) {
     if (list.Empty()) return ResultFileError::None;
     const std::string text = list.Text(which, visibleRows, "\r\n");
-    const auto* data = reinterpret_cast<const std::uint8_t*>(text.data());
-    return WriteWholeFile(path, {data, text.size()}) == FileStatus::Ok
-               ? ResultFileError::None
-               : ResultFileError::CannotWrite;
+    return WriteFileAtomically(path, text).ok() ? ResultFileError::None
+                                                : ResultFileError::CannotWrite;
 }
 
 std::string ResultFileMessage(ResultFileError error, const std::string& path) {
@@ -92,6 +98,8 @@ std::string ResultFileMessage(ResultFileError error, const std::string& path) {
             return "Not a result file (its header is out of range)\n" + path;
         case ResultFileError::SizeMismatch:
             return "The result file is damaged (its size does not match its header)\n" + path;
+        case ResultFileError::BadValue:
+            return "The result file is damaged (a value is wider than its list's width)\n" + path;
         case ResultFileError::CannotWrite:
             return std::string(kResultWriteError) + "\n" + path;
     }

@@ -20,6 +20,7 @@ enum class ResultFileError {
     CannotOpen,
     BadHeader,     // width, row count or values per row out of range, or under 12 bytes
     SizeMismatch,  // shorter or longer than the header says
+    BadValue,      // a value wider than the list's width (1-byte values over FF, ...)
     CannotWrite,
 };
 

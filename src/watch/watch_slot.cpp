@@ -25,16 +25,16 @@ std::size_t SequenceLength(char c) {
 std::string WatchTitle(std::string_view text) {
     text = text.substr(0, text.find('\0'));
     if (text.size() > kWatchTitleBytes) text = text.substr(0, kWatchTitleBytes);
-    // Drop a character the cut (or the source) left incomplete at the end.
-    std::size_t start = text.size();
-    while (start > 0 && IsContinuationByte(text[start - 1])) --start;
-    if (start > 0) {
+    // Drop a character the cut (or the source) left incomplete at the end, and
+    // again while what is left ends in one: a damaged text may hold several.
+    for (;;) {
+        std::size_t start = text.size();
+        while (start > 0 && IsContinuationByte(text[start - 1])) --start;
+        if (start == 0) return {};  // nothing, or continuation bytes only
         const std::size_t lead = start - 1;
-        if (SequenceLength(text[lead]) != text.size() - lead) text = text.substr(0, lead);
-    } else if (!text.empty()) {
-        text = {};  // continuation bytes only
+        if (SequenceLength(text[lead]) == text.size() - lead) return std::string(text);
+        text = text.substr(0, lead);
     }
-    return std::string(text);
 }
 
 WatchSlot SanitizeWatchSlot(WatchSlot slot) {

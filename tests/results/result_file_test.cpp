@@ -45,6 +45,13 @@ Bytes ResultBytes(std::uint32_t width, std::uint32_t rows, std::uint32_t values,
     return bytes;
 }
 
+// One row of two values: 1, then `value` (what a reader must check against the width).
+Bytes ValueBytes(std::uint32_t width, std::uint32_t value) {
+    Bytes bytes;
+    for (const std::uint32_t word : {width, 1u, 2u, 0x1000u, 1u, value}) PutWord(bytes, word);
+    return bytes;
+}
+
 ResultList TwoRowList() {
     ResultList list;
     list.Assign(2, 2, {0x10, 0x12345678, 0, 0x1FFFFC, 1, 2});
@@ -92,6 +99,10 @@ TEST_F(ResultFiles, TheReaderTakesOnlyWholeFilesWithinTheLimits) {
         {"header promises more rows", ResultBytes(1, 3, 3, 2), ResultFileError::SizeMismatch},
         {"last word cut short", rowShort, ResultFileError::SizeMismatch},
         {"a byte too many", rowLong, ResultFileError::SizeMismatch},
+        {"1-byte value 100", ValueBytes(0, 0x100), ResultFileError::BadValue},
+        {"2-byte value 10000", ValueBytes(1, 0x10000), ResultFileError::BadValue},
+        {"1-byte value FF", ValueBytes(0, 0xFF), ResultFileError::None},
+        {"4-byte value FFFFFFFF", ValueBytes(2, 0xFFFFFFFF), ResultFileError::None},
         {"half a header", Bytes{1, 0, 0, 0, 1, 0}, ResultFileError::BadHeader},
         {"empty", Bytes{}, ResultFileError::BadHeader},
     };

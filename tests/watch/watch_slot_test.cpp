@@ -44,6 +44,9 @@ TEST(WatchSlotTest, SanitizingBringsEveryFieldIntoRange) {
         {"a cut never splits a character",
          [](WatchSlot& s) { s.title = std::string(62, 'a') + "\xE3\x82\xA6"; },  // "ウ"
          [](const WatchSlot& s) { EXPECT_EQ(s.title, std::string(62, 'a')); }},
+        {"a damaged end goes until the last character is whole",  // "ﾗｲ", a lead byte, "[", two stray bytes
+         [](WatchSlot& s) { s.title = "\xEF\xBE\x97\xEF\xBD\xB2\xEF[\xBE\x8C"; },
+         [](const WatchSlot& s) { EXPECT_EQ(s.title, "\xEF\xBE\x97\xEF\xBD\xB2"); }},
         {"values in range stay",
          [](WatchSlot& s) {
              s.length = 0x400;
