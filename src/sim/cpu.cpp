@@ -17,11 +17,14 @@ std::uint64_t Cpu::Run(std::uint64_t count) {
     std::uint64_t done = 0;
     while (done < count && lastBreak_.reason == BreakReason::None) {
         leaveLoop_ = false;
-        if (arming_.Any()) {
-            done += RunLoop<true>(count - done);
+        if (arming_.Any() || debuggerArmed_) {
+            const std::uint64_t ran = RunLoop<true>(count - done);
+            done += ran;
+            if (ran != 0 && !debuggerArmed_) debuggerPassExecute_ = debuggerPassWatch_ = 0;
         } else if (const std::uint64_t ran = RunLoop<false>(count - done); ran != 0) {
             done += ran;
             skipExecBreak_ = false;  // the instruction stopped at has run
+            debuggerPassExecute_ = debuggerPassWatch_ = 0;
         }
     }
     return done;
@@ -41,6 +44,8 @@ template <bool kDebug>
                 skipExecBreak_ = true;
                 return done;
             }
+            // Before the hardware's skip is dropped, so the two never take turns at one address.
+            if (debuggerArmed_ && DebuggerStops(pc)) return done;
             skipExecBreak_ = false;
         }
         currentPc_ = pc;

@@ -84,6 +84,11 @@ class Cpu {
     void SetBreakpoint(std::uint32_t execAddress, std::uint32_t dataAddress, std::uint32_t execMask,
                        std::uint32_t dataMask, std::uint32_t control);
 
+    // The debugger's points (see DebuggerPoints). After a stop at one, the
+    // instruction stopped at runs on the next Run without stopping at that
+    // point again (after an execute stop, a watch may still stop it).
+    void SetDebuggerPoints(DebuggerPoints points);
+
   private:
     template <bool kDebug>
     std::uint64_t RunLoop(std::uint64_t count);
@@ -136,6 +141,9 @@ class Cpu {
     void AddressError(ExceptionCode code, std::uint32_t badAddress);
     void CheckDataBreak(std::uint32_t address, bool write);
     void UpdateArming();
+    // True (LastBreak set) when a debugger point stops the instruction at `pc`.
+    bool DebuggerStops(std::uint32_t pc);
+    bool StopForDebugger(BreakReason reason, std::uint32_t dataAddress);
 
     MemoryMap& memory_;
     std::uint8_t* ram_;
@@ -165,6 +173,12 @@ class Cpu {
     bool skipExecBreak_ = false;  // resume over an execute hit
     bool breakHit_ = false;
     BreakHit lastBreak_;
+
+    DebuggerPoints debugger_;
+    bool debuggerArmed_ = false;
+    // Instructions let through after a debugger stop: by the execute points, by the watches.
+    std::uint8_t debuggerPassExecute_ = 0;
+    std::uint8_t debuggerPassWatch_ = 0;
 };
 
 }  // namespace tavik::sim

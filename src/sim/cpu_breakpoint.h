@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace tavik::sim {
 
@@ -32,6 +33,27 @@ struct BreakHit {
     // The breaking instruction, or the branch in front of it when it sits in a delay slot.
     std::uint32_t breakAddress = 0;
     std::uint32_t dataAddress = 0;  // the accessed address of a data break
+    // One of the DebuggerPoints, not the breakpoint hardware: breakAddress is
+    // then where the CPU stands, the branch of a store in its delay slot.
+    bool debugger = false;
+};
+
+// A debugger on the remote protocol brings its own points, apart from the
+// cartridge's one hardware breakpoint: any number of execute addresses and
+// watched ranges. They are checked before each instruction, so a hit leaves
+// the instruction (and its access) still to run, as the debugger expects.
+// A watch catches its bytes through any mirror of the memory.
+struct WatchRange {
+    std::uint32_t address;
+    std::uint32_t length;  // bytes; 0 watches nothing
+    bool read;
+    bool write;
+};
+
+struct DebuggerPoints {
+    std::vector<std::uint32_t> execute;
+    std::vector<WatchRange> watches;
+    bool Empty() const { return execute.empty() && watches.empty(); }
 };
 
 // The enables of one control word, worked out once when it is written.

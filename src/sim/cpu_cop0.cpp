@@ -4,6 +4,10 @@
 
 #include "sim/cpu_decode.h"
 
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
 namespace tavik::sim {
 
 using namespace decode;
@@ -36,6 +40,7 @@ void Cpu::SetPc(std::uint32_t pc) {
     nextPc_ = pc + 4;
     inDelaySlot_ = false;
     skipExecBreak_ = false;
+    debuggerPassExecute_ = debuggerPassWatch_ = 0;
 }
 
 void Cpu::SetCop0(int n, std::uint32_t value) {
@@ -108,6 +113,104 @@ void Cpu::CheckDataBreak(std::uint32_t address, bool write) {
     lastBreak_ = {write ? BreakReason::DataWrite : BreakReason::DataRead,
                   currentInDelaySlot_ ? currentPc_ - 4 : currentPc_, address};
     cop0_[cop0::kDcic] |= kBreakHitAny | kBreakHitData | (write ? kBreakHitWrite : kBreakHitRead);
+}
+
+void Cpu::SetDebuggerPoints(DebuggerPoints points) {
+    debugger_ = std::move(points);
+    debuggerArmed_ = !debugger_.Empty();
+    leaveLoop_ = true;
+}
+
+namespace {
+
+// The bytes the load or store `instr` at `address` is about to touch; false
+// for any other instruction and for one that faults before touching memory.
+bool PendingAccess(std::uint32_t instr, std::uint32_t address, std::uint32_t& begin,
+                   std::uint32_t& size, bool& write) {
+    const std::uint32_t op = instr >> 26;
+    const std::uint32_t byte = address & 3;
+    write = op >= 0x28;
+    begin = address;
+    switch (op) {
+        case 0x20:  // lb, lbu, sb
+        case 0x24:
+        case 0x28:
+            size = 1;
+            return true;
+        case 0x21:  // lh, lhu, sh
+        case 0x25:
+        case 0x29:
+            size = 2;
+            return (address & 1) == 0;
+        case 0x23:  // lw, sw
+        case 0x2B:
+            size = 4;
+            return byte == 0;
+        case 0x22:  // lwl, swl: from the word's start up to the address
+        case 0x2A:
+            begin = address & ~3u;
+            size = byte + 1;
+            return true;
+        case 0x26:  // lwr, swr: from the address to the word's end
+        case 0x2E:
+            size = 4 - byte;
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+bool Cpu::DebuggerStops(std::uint32_t pc) {
+    const bool passExecute = debuggerPassExecute_ > 0;
+    const bool passWatch = debuggerPassWatch_ > 0;
+    if (passExecute) --debuggerPassExecute_;
+    if (passWatch) --debuggerPassWatch_;
+    if (!passExecute)
+        for (const std::uint32_t address : debugger_.execute)
+            if (address == pc) return StopForDebugger(BreakReason::Execute, 0);
+    if (passWatch || debugger_.watches.empty() || (pc & 3) != 0) return false;
+    const std::uint8_t* code = memory_.Span(pc, 4);
+    if (code == nullptr) return false;
+    std::uint32_t instr;
+    std::memcpy(&instr, code, 4);
+    std::uint32_t begin = 0;
+    std::uint32_t size = 0;
+    bool write = false;
+    if (!PendingAccess(instr, gpr_[Rs(instr)] + SImm(instr), begin, size, write)) return false;
+    const std::uint64_t accessBegin = MemoryMap::Physical(begin);
+    for (const WatchRange& watch : debugger_.watches) {
+        if (!(write ? watch.write : watch.read)) continue;
+        const std::uint64_t watchBegin = MemoryMap::Physical(watch.address);
+        if (accessBegin < watchBegin + watch.length && watchBegin < accessBegin + size) {
+            // The first watched byte touched, in the watch's own segment.
+            const auto offset =
+                static_cast<std::uint32_t>(std::max(accessBegin, watchBegin) - watchBegin);
+            return StopForDebugger(write ? BreakReason::DataWrite : BreakReason::DataRead,
+                                   watch.address + offset);
+        }
+    }
+    return false;
+}
+
+bool Cpu::StopForDebugger(BreakReason reason, std::uint32_t dataAddress) {
+    // The execute points were looked at before the watches: a watch stop passes both.
+    const bool watch = reason != BreakReason::Execute;
+    debuggerPassExecute_ = 1;
+    debuggerPassWatch_ = watch ? 1 : 0;
+    if (watch && inDelaySlot_) {
+        // As the CPU takes an exception in a delay slot: back to the branch,
+        // which runs again on resume (the two instructions pass). Only a load
+        // landing between the two runs of the branch could tell, and code
+        // never reads a register in the load's delay slot.
+        nextPc_ = pc_;
+        pc_ -= 4;
+        inDelaySlot_ = false;
+        debuggerPassExecute_ = debuggerPassWatch_ = 2;
+    }
+    lastBreak_ = {reason, pc_, dataAddress, true};
+    return true;
 }
 
 void Cpu::ExecuteCop0(std::uint32_t instr) {

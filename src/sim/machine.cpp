@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "sim/bios/bios_stub.h"
 #include "sim/cpu.h"
@@ -126,6 +127,7 @@ RunResult Machine::Run(std::uint64_t cycles) {
             result.breakAddress = hit.breakAddress;
             result.reason = hit.reason;
             result.dataAddress = hit.dataAddress;
+            result.debugger = hit.debugger;
             break;
         }
     }
@@ -153,10 +155,26 @@ void Machine::SetLo(std::uint32_t value) {
 std::uint32_t Machine::Pc() const {
     return impl_->cpu.Pc();
 }
+void Machine::SetPc(std::uint32_t pc) {
+    impl_->cpu.SetPc(pc);
+}
+bool Machine::InDelaySlot() const {
+    return impl_->cpu.InDelaySlot();
+}
+std::uint32_t Machine::Cop0(int n) const {
+    return impl_->cpu.Cop0(n);
+}
+void Machine::SetCop0(int n, std::uint32_t value) {
+    impl_->cpu.SetCop0(n, value);
+}
 
 void Machine::SetBreakpoint(std::uint32_t execAddress, std::uint32_t dataAddress,
                             std::uint32_t execMask, std::uint32_t dataMask, std::uint32_t control) {
     impl_->cpu.SetBreakpoint(execAddress, dataAddress, execMask, dataMask, control);
+}
+
+void Machine::SetDebuggerPoints(DebuggerPoints points) {
+    impl_->cpu.SetDebuggerPoints(std::move(points));
 }
 
 void Machine::SetButtons(std::uint16_t pressed) {

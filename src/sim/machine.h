@@ -17,6 +17,7 @@ struct RunResult {
     std::uint32_t breakAddress = 0;
     BreakReason reason = BreakReason::None;
     std::uint32_t dataAddress = 0;  // the accessed address of a data break
+    bool debugger = false;          // a hit of the DebuggerPoints
 };
 
 // The console without its cartridge: CPU, memory, the simulator's devices
@@ -66,11 +67,20 @@ class Machine {
     void SetLo(std::uint32_t value);
     // Address of the next instruction to run.
     std::uint32_t Pc() const;
+    // Jumps: the next instruction runs at `pc`, outside any delay slot.
+    void SetPc(std::uint32_t pc);
+    // True when the instruction at Pc() sits in a branch delay slot.
+    bool InDelaySlot() const;
+    // COP0 registers by number (see cop0:: in cpu.h); writes as MTC0 does.
+    std::uint32_t Cop0(int n) const;
+    void SetCop0(int n, std::uint32_t value);
 
     // Arms (or, with control = kBreakEnables, disarms) the debug breakpoint.
     // An access matches when (access XOR address) AND mask is 0.
     void SetBreakpoint(std::uint32_t execAddress, std::uint32_t dataAddress, std::uint32_t execMask,
                        std::uint32_t dataMask, std::uint32_t control);
+    // A remote debugger's points, beside that breakpoint; they outlast Reset.
+    void SetDebuggerPoints(DebuggerPoints points);
 
     // Controller word: one bit per pressed button (see ButtonBit in devices.h).
     void SetButtons(std::uint16_t pressed);

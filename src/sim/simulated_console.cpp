@@ -1,6 +1,7 @@
 #include "sim/simulated_console.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "sim/cartridge_firmware.h"
 #include "sim/cartridge_firmware_codes.h"
@@ -86,13 +87,19 @@ struct SimulatedConsole::Impl final : CartridgeHost {
     // Runs frame by frame: the cartridge applies its codes at every video
     // frame, and a breakpoint hit stops the game at once.
     void RunCycles(std::uint64_t owed) {
-        while (owed > 0 && firmware.GameRunning()) {
+        while (owed > 0 && firmware.GameRunning() && !debuggerHold) {
             const RunResult result = machine.Run(std::min(owed, nextFrameAt - machine.Cycles()));
             owed -= std::min(owed, result.cycles);
             if (machine.Cycles() >= nextFrameAt) NextFrameFromNow();
             if (machine.Frames() != codesFrame) {
                 codesFrame = machine.Frames();
                 ApplyCodeTable(machine.Memory());
+            }
+            if (result.breakHit && result.debugger) {
+                debuggerHold = true;
+                debuggerStop =
+                    BreakHit{result.reason, result.breakAddress, result.dataAddress, true};
+                return;
             }
             if (result.breakHit) {
                 firmware.OnBreak(result.breakAddress);
@@ -112,6 +119,8 @@ struct SimulatedConsole::Impl final : CartridgeHost {
     std::uint32_t syncMs = 0;
     bool knockWaiting = false;  // the last byte was an attention byte taken as command data
     std::uint32_t knockMs = 0;
+    bool debuggerHold = false;
+    std::optional<BreakHit> debuggerStop;  // a debugger point's hit not taken yet
 };
 
 SimulatedConsole::SimulatedConsole(Clock& clock, ConsoleOptions options)
@@ -181,7 +190,31 @@ void SimulatedConsole::Advance() {
 }
 
 bool SimulatedConsole::GameRunning() const {
-    return impl_->firmware.GameRunning();
+    return impl_->firmware.GameRunning() && !impl_->debuggerHold;
+}
+
+void SimulatedConsole::SetDebuggerHold(bool hold) {
+    Impl& s = *impl_;
+    if (s.debuggerHold && !hold) s.syncMs = s.clock.nowMs();
+    s.debuggerHold = hold;
+}
+
+bool SimulatedConsole::DebuggerHold() const {
+    return impl_->debuggerHold;
+}
+
+std::optional<BreakHit> SimulatedConsole::TakeDebuggerStop() {
+    return std::exchange(impl_->debuggerStop, std::nullopt);
+}
+
+bool SimulatedConsole::StepForDebugger() {
+    Impl& s = *impl_;
+    if (!s.firmware.GameRunning()) return false;
+    const bool held = s.debuggerHold;
+    s.debuggerHold = false;
+    s.RunCycles(1);
+    s.debuggerHold = s.debuggerHold || held;
+    return true;
 }
 
 bool SimulatedConsole::LoadExe(std::span<const std::uint8_t> file, std::string& error) {

@@ -2,11 +2,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
 #include "platform/clock.h"
 #include "platform/port_io.h"
+#include "sim/cpu_breakpoint.h"
 #include "sim/memory_map.h"
 
 namespace tavik::sim {
@@ -44,8 +46,20 @@ class SimulatedConsole final : public PortIo {
     void RunFor(std::uint32_t ms);
 
     // True while the game runs; false while the cartridge holds it in its
-    // command loop (after a handshake, until Resume) or at a breakpoint hit.
+    // command loop (after a handshake, until Resume) or at a breakpoint hit,
+    // and while a debugger holds it.
     bool GameRunning() const;
+
+    // A debugger on the remote protocol holds the game apart from the
+    // cartridge; either of them stops it. A hit of the debugger's points
+    // (Machine::SetDebuggerPoints) sets the hold and is kept for
+    // TakeDebuggerStop. Releasing does not owe the held time to the game.
+    void SetDebuggerHold(bool hold);
+    bool DebuggerHold() const;
+    std::optional<BreakHit> TakeDebuggerStop();
+    // Runs one instruction for the holding debugger (a point hit is kept as
+    // above); false, and nothing runs, while the cartridge holds the game.
+    bool StepForDebugger();
 
     // Catches up with the clock when the game runs (the console window's
     // refresh touches the console this way).
