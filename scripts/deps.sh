@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Tavik needs to build, test and run, when missing.
-#   scripts/deps.sh [run|test|bench]
+#   scripts/deps.sh [run|test|bench|fuzz]
 set -euo pipefail
 
 packages=(
@@ -16,6 +16,8 @@ packages=(
 )
 case "${1:-test}" in
     run) packages+=(xvfb xauth fonts-ipafont-gothic) ;;  # a display when there is none; Japanese captions
+    fuzz) packages+=(clang libclang-rt-14-dev) ;;  # libFuzzer and clang's sanitizer runtimes
+    test) packages+=(gdb-multiarch) ;;  # a real debugger attaches to the GDB server's tests
 esac
 
 missing=()

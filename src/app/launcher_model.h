@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
+#include "app/link_target.h"
 #include "context/app_context.h"
 
 namespace tavik {
@@ -18,7 +20,9 @@ class LauncherModel {
     explicit LauncherModel(AppContext& context) : context_(context) {}
 
     // Reads "Main" and "TVK": the link settings go into the link, a stored
-    // directory becomes the current one. Returns the stored window position.
+    // directory becomes the current one. Returns the stored window position
+    // (as stored: the window puts it on a screen). A value out of its range
+    // takes its default (a Caetla flag other than 0 or 1 is 0).
     std::optional<Position> LoadSettings();
     // Where the user left the simulated console's window, if ever.
     std::optional<Position> StoredConsolePosition() const;
@@ -39,5 +43,13 @@ class LauncherModel {
 inline constexpr const char* kSectionMain = "Main";
 inline constexpr const char* kSectionTvk = "TVK";
 inline constexpr const char* kSectionConsole = "Console";
+
+// A damaged value takes the default, the file's other values stand:
+// ("TVK","Port") naming one of the four port bases, else kDefaultPortBase;
+std::uint16_t StoredPortBase(const Profile& profile);
+// ("TVK","Target") 0, 1 or 2, else the simulated console.
+TargetKind StoredTargetKind(const Profile& profile);
+// ("TVK","GdbAddress") and ("TVK","GdbRamBase"); the defaults for a missing or damaged entry.
+GdbEndpoint StoredGdbEndpoint(const Profile& profile);
 
 }  // namespace tavik

@@ -1,5 +1,7 @@
 #include "app/settings_model.h"
 
+#include "gdbwire/tcp_stream.h"
+#include "numbers/hex_address.h"
 #include "sim/simulated_console.h"
 
 namespace tavik {
@@ -14,7 +16,10 @@ CommSettings CurrentCommSettings(const AppContext& context) {
     CommSettings settings;
     settings.portIndex = PortIndexOf(context.link.portBase);
     settings.cartType = context.link.isCaetla ? 1 : 0;
-    if (context.target != nullptr) settings.target = context.target->kind();
+    if (context.target != nullptr) {
+        settings.target = context.target->kind();
+        settings.gdb = context.target->gdbEndpoint();
+    }
     return settings;
 }
 
@@ -26,8 +31,11 @@ bool ApplyCommSettings(AppContext& context, const CommSettings& settings, std::s
     if (context.target == nullptr) return true;
     // The simulated card sits wherever the user puts the link's port.
     context.target->simConsole().SetPortBase(link.portBase);
+    context.target->SetGdbEndpoint(settings.gdb);
+    link.SetRemote(nullptr);  // the old stub goes away in Select
     const bool opened = context.target->Select(settings.target, link.portBase, error);
     link.SetPortIo(context.target->port());
+    link.SetRemote(context.target->remote());
     return opened;
 }
 
@@ -40,6 +48,24 @@ int AutoDetectPort(CLink& link) {
     }
     link.portBase = remembered;
     return found;
+}
+
+bool ParseGdbEndpoint(const std::string& address, const std::string& ramBase,
+                      GdbEndpoint& endpoint, std::string& error) {
+    std::string host;
+    std::uint16_t port = 0;
+    if (!SplitHostPort(address, host, port, error)) {
+        error = "GDB stub: " + error;
+        return false;
+    }
+    const ParsedAddress base = ParseHexAddress(ramBase);
+    if (base.status != ParseStatus::Ok || (base.value & 3) != 0) {
+        error = "RAM base: a hexadecimal word address such as 80000000";
+        return false;
+    }
+    endpoint.address = address;
+    endpoint.ramBase = base.value;
+    return true;
 }
 
 int AutoDetectPort(AppContext& context, TargetKind chosen, std::string& error) {

@@ -20,7 +20,13 @@ struct CommSettings {
     int portIndex = -1;
     int cartType = -1;  // 0 = Action Replay, 1 = Caetla or Tavik+
     TargetKind target = TargetKind::Simulated;
+    GdbEndpoint gdb;
 };
+
+// The GDB target's fields as typed: "HOST:PORT" and a hexadecimal RAM base
+// (a word address). False with `error` saying which field is wrong.
+bool ParseGdbEndpoint(const std::string& address, const std::string& ramBase,
+                      GdbEndpoint& endpoint, std::string& error);
 
 CommSettings CurrentCommSettings(const AppContext& context);
 

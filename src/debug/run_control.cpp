@@ -32,7 +32,7 @@ PsxAddress RunControl::RunToBreakpoint(PsxAddress address, bool conditionalReque
         if (hooks.repaint) hooks.repaint();
         return kNoAddress;
     }
-    if (link_.isCaetla && hooks.hitTaken) hooks.hitTaken();
+    if (link_.HasRegisterAccess() && hooks.hitTaken) hooks.hitTaken();
     Notify(2);
     const PsxAddress pc = link_.breakPc;
     Reload();

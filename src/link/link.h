@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "link/command_backend.h"
 #include "platform/clock.h"
 #include "platform/port_io.h"
 #include "protocol/cartridge_protocol.h"
@@ -31,6 +32,12 @@ class CLink {
     // The backend can change at run time (the settings dialog picks the target).
     void SetPortIo(PortIo& port) { port_ = &port; }
     PortIo& portIo() const { return *port_; }
+    // Commands go to `backend` instead of the ports while one is attached
+    // (null: the cartridge again).
+    void SetRemote(CommandBackend* backend) { remote_ = backend; }
+    CommandBackend* remote() const { return remote_; }
+    // Registers can be read and set: a Caetla-type cartridge or a debugger stub.
+    bool HasRegisterAccess() const { return isCaetla != 0 || remote_ != nullptr; }
     Clock& clock() const { return *clock_; }
 
     // --- byte layer ---
@@ -90,6 +97,7 @@ class CLink {
 
     PortIo* port_;
     Clock* clock_;
+    CommandBackend* remote_ = nullptr;
     bool stalled_ = false;
 };
 

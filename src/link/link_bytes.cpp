@@ -47,6 +47,8 @@ void CLink::WaitReady() {
 }
 
 std::uint8_t CLink::PeekByte() {
+    // A stub has no port: its pending stop is the break signal.
+    if (remote_) return remote_->BreakSignalled() ? kBreakSignal : 0;
     return port_->in(dataPort());
 }
 

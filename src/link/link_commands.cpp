@@ -20,6 +20,7 @@ std::uint32_t LoadLittle32(const std::uint8_t* bytes) {
 
 bool CLink::ReadMemory(PsxAddress address, std::uint32_t count, std::uint8_t* buffer) {
     if (count == 0 || !IsReadableAddress(address)) return false;
+    if (remote_) return remote_->ReadMemory(address, count, buffer);
     if (!SendCommand(Code(LinkCommand::ReadMemory))) return false;
     for (std::uint8_t marker : kReadSync)
         if (!WaitForByte(marker, false)) return false;
@@ -42,6 +43,7 @@ bool CLink::ReadMemory(PsxAddress address, std::uint32_t count, std::uint8_t* bu
 
 bool CLink::WriteMemory(PsxAddress address, std::uint32_t count, const std::uint8_t* data) {
     if (!IsWritableAddress(address)) return false;
+    if (remote_) return remote_->WriteMemory(address, count, data);
     if (!SendCommand(Code(LinkCommand::WriteMemory))) return false;
     SendWord(address);
     SendWord(count);
@@ -51,14 +53,21 @@ bool CLink::WriteMemory(PsxAddress address, std::uint32_t count, const std::uint
 }
 
 bool CLink::Halt() {
+    if (remote_) return remote_->Halt();
     return SendCommand(Code(LinkCommand::Halt));
 }
 
 bool CLink::Resume() {
+    if (remote_) return remote_->Resume();
     return SendCommand(Code(LinkCommand::Resume));
 }
 
 std::int64_t CLink::QueryStatus(bool resume) {
+    if (remote_) {
+        const std::int64_t status = remote_->QueryStatus();
+        if (status != -1 && resume) remote_->Resume();
+        return status;
+    }
     if (!SendCommand(Code(LinkCommand::QueryStatus))) return -1;
     const std::uint32_t status = ReceiveWord();
     if (stalled_) return -1;
@@ -67,6 +76,12 @@ std::int64_t CLink::QueryStatus(bool resume) {
 }
 
 bool CLink::GetRegisters() {
+    if (remote_) {
+        std::array<std::uint32_t, kTransferredRegisters> received{};
+        if (!remote_->GetRegisters(received)) return false;
+        std::copy(received.begin(), received.end(), regs.begin());
+        return true;
+    }
     if (!isCaetla) return true;
     if (!SendCommand(Code(LinkCommand::GetRegisters))) return false;
     std::array<std::uint32_t, kTransferredRegisters> received{};
@@ -78,6 +93,7 @@ bool CLink::GetRegisters() {
 }
 
 bool CLink::SetRegister(int index, std::uint32_t value) {
+    if (remote_) return remote_->SetRegister(index, value);
     if (!SendCommand(Code(LinkCommand::SetRegister))) return false;
     ExchangeByte(static_cast<std::uint8_t>(index));
     SendWord(value);
@@ -86,6 +102,7 @@ bool CLink::SetRegister(int index, std::uint32_t value) {
 
 bool CLink::SetBreakpoint(PsxAddress address) {
     const std::uint32_t control = BreakControl();
+    if (remote_) return remote_->SetBreakpoint(address, control, dataMask, execMask);
     if (!SendCommand(Code(LinkCommand::Breakpoint))) return false;
     SendWord(address);
     SendWord(control);
@@ -95,6 +112,10 @@ bool CLink::SetBreakpoint(PsxAddress address) {
 }
 
 void CLink::ClearBreakpoint() {
+    if (remote_) {
+        remote_->SetBreakpoint(0, kBreakControlDisarmed, dataMask, execMask);
+        return;
+    }
     if (!SendCommand(Code(LinkCommand::Breakpoint))) return;
     SendWord(0);
     SendWord(kBreakControlDisarmed);
@@ -103,6 +124,7 @@ void CLink::ClearBreakpoint() {
 }
 
 void CLink::DetectCaetla() {
+    if (remote_) return;  // a stub is no cartridge: nothing at the signature's address
     std::uint8_t text[6] = {' ', ' ', ' ', ' ', ' ', ' '};
     ReadMemory(kCaetlaSignatureAddress, sizeof text, text);
     if (std::equal(text, text + sizeof text, kCaetlaSignature.begin())) isCaetla = 1;
@@ -110,6 +132,12 @@ void CLink::DetectCaetla() {
 
 bool CLink::AcknowledgeBreak() {
     stalled_ = false;
+    if (remote_) {
+        std::uint32_t pc = 0;
+        if (!remote_->AcknowledgeBreak(pc)) return false;
+        breakPc = pc;
+        return GetRegisters();
+    }
     if (!WaitForByte(kBreakSignal, true)) return false;
     SendWord(0);
     if (stalled_) return false;

@@ -101,7 +101,7 @@ int RunBreak(ToolEnv& env, ToolArgs args) {
     char line[32];
     std::snprintf(line, sizeof line, "break at %08X\n", hit);
     env.out << line;
-    if (link.isCaetla)
+    if (link.HasRegisterAccess())
         PrintRegisters(env);
     else
         env.err << "tavik-tool: no registers: the cartridge does not transfer them (not a Caetla "

@@ -19,7 +19,6 @@ namespace tavik::tool {
 namespace {
 
 constexpr const char* kDefaultResultFile = "Tavik.rst";
-constexpr std::uint32_t kRunStepMs = 10;
 
 struct Activation {
     std::int32_t row = 0;
@@ -94,16 +93,6 @@ void PrintTable(ToolEnv& env, const ResultList& list) {
     env.out << Word(words.back()) << '\n';
 }
 
-// Lets the game run `ms` of its time, touching the link so the simulated
-// console keeps up.
-void LetTimePass(ToolEnv& env, std::uint32_t ms) {
-    const auto pass = PassTime(env);
-    for (std::uint32_t done = 0; done < ms; done += kRunStepMs) {
-        pass(std::min(kRunStepMs, ms - done));
-        env.link->PeekByte();
-    }
-}
-
 }  // namespace
 
 int RunCodes(ToolEnv& env, ToolArgs args) {
@@ -135,7 +124,7 @@ int RunCodes(ToolEnv& env, ToolArgs args) {
     if (!editor.codes().SendCodeList()) return LinkFailure(env);
     PrintTable(env, list);
 
-    if (request.runMs > 0) LetTimePass(env, request.runMs);
+    if (request.runMs > 0) RunGameFor(env, request.runMs);
     if (!request.peek.empty()) return RunRead(env, request.peek);
     LetGameRun(env);
     return kExitOk;

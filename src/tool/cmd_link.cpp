@@ -1,14 +1,15 @@
 // The tool's console commands: status, read, write, regs, halt, resume.
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <ostream>
 #include <vector>
 
 #include "debug/register_write.h"
 #include "link/link.h"
+#include "platform/atomic_file.h"
 #include "protocol/register_order.h"
 #include "tool/tool_commands.h"
+#include "tool/tool_wait.h"
 
 namespace tavik::tool {
 
@@ -135,11 +136,8 @@ int RunRead(ToolEnv& env, ToolArgs args) {
     LetGameRun(env);
 
     if (!outPath.empty()) {
-        std::ofstream file(outPath, std::ios::binary | std::ios::trunc);
-        file.write(reinterpret_cast<const char*>(data.data()),
-                   static_cast<std::streamsize>(data.size()));
-        file.close();
-        if (!file) return FileError(env.err, "cannot write the file", outPath);
+        if (!WriteFileAtomically(outPath, data).ok())
+            return FileError(env.err, "cannot write the file", outPath);
         return kExitOk;
     }
     for (std::uint32_t line = 0; line < *count; line += 16) {
@@ -183,7 +181,7 @@ int RunRegs(ToolEnv& env, ToolArgs args) {
     // Asked first, so a silent card is reported as such rather than as the wrong cartridge.
     if (env.link->QueryStatus(false) == -1) return LinkFailure(env);
     env.link->DetectCaetla();
-    if (!env.link->isCaetla) {
+    if (!env.link->HasRegisterAccess()) {
         LetGameRun(env);  // the signature read froze the game
         env.err
             << "tavik-tool: the cartridge does not transfer registers (not a Caetla cartridge)\n";
@@ -209,6 +207,19 @@ int RunResume(ToolEnv& env, ToolArgs args) {
     if (!args.empty()) return UsageError(env, Find("resume"), "resume takes no arguments");
     if (!env.link->Resume()) return LinkFailure(env);
     if (env.session != nullptr) env.session->holdsPsx = false;
+    return kExitOk;
+}
+
+int RunWait(ToolEnv& env, ToolArgs args) {
+    if (args.size() != 1) return UsageError(env, Find("wait"), "wait takes one time in ms");
+    const auto ms = ParseTimeout(args[0]);
+    if (!ms) return UsageError(env, Find("wait"), "MS must be 1 to 3600000");
+    // Waiting on a held console would only pass the time: let the game go first.
+    if (env.session != nullptr && env.session->holdsPsx) {
+        if (!env.link->Resume()) return LinkFailure(env);
+        env.session->holdsPsx = false;
+    }
+    RunGameFor(env, *ms);
     return kExitOk;
 }
 

@@ -54,7 +54,7 @@ int RunStep(ToolEnv& env, ToolArgs args) {
                    "...\" -e \"step ...\")\n";
         return kExitFailed;
     }
-    if (!link.isCaetla) {
+    if (!link.HasRegisterAccess()) {
         env.err << "tavik-tool: stepping needs the registers (not a Caetla cartridge)\n";
         return kExitFailed;
     }

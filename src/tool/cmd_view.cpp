@@ -125,7 +125,7 @@ int RunView(ToolEnv& env, ToolArgs args) {
     std::array<std::uint32_t, 32> registers{};
     if (request.mode == ViewMode::Disassembly && !shell.failed()) {
         env.link->DetectCaetla();
-        if (env.link->isCaetla) {
+        if (env.link->HasRegisterAccess()) {
             if (env.link->GetRegisters())
                 registers = env.link->regs;
             else

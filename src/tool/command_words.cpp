@@ -51,11 +51,11 @@ int RunCommands(ToolEnv& env, const std::vector<CommandLine>& commands) {
     }
     for (std::size_t i = 0; i < commands.size(); ++i) {
         const ToolCommand& command = *found[i];
-        if (command.needsLink && env.link == nullptr) {
+        const CommandLine& line = commands[i];
+        if (NeedsLink(command, line) && env.link == nullptr) {
             env.err << "tavik-tool: " << command.name << " needs a console\n";
             return kExitFailed;
         }
-        const CommandLine& line = commands[i];
         const int status = command.run(env, ToolArgs(line.data() + 1, line.size() - 1));
         if (status != kExitOk) return status;
     }

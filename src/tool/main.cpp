@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "link/command_backend.h"
 #include "link/link.h"
 #include "tool/command_words.h"
 #include "tool/tool_commands.h"
@@ -16,8 +17,10 @@ using namespace tavik;
 using namespace tavik::tool;
 
 constexpr const char* kGlobalUsage =
-    "usage: tavik-tool [--target sim|ports] [--port 0x310] [--caetla] [--run MS] [--no-game] "
-    "[--exe FILE] (COMMAND [ARGS...] | -e \"COMMAND ARGS\"...)\n"
+    "usage: tavik-tool [--target sim|ports|gdb] [--port 0x310] [--caetla] [--run MS] [--no-game] "
+    "[--exe FILE] [--gdb HOST:PORT] [--gdb-ram-base ADDR] [--gdb-listen PORT] "
+    "(COMMAND [ARGS...] | -e \"COMMAND ARGS\"...)\n"
+    "  --target gdb: a debugger stub at HOST:PORT, main RAM at ADDR on it (default 80000000)\n"
     "  -e runs its commands in order on one console; the first that fails ends the call";
 
 void PrintUsage(std::ostream& out) {
@@ -58,8 +61,10 @@ std::optional<std::size_t> ParseOptions(const std::vector<std::string>& args, To
                 options.target = ToolOptions::Target::Sim;
             else if (*v == "ports")
                 options.target = ToolOptions::Target::Ports;
+            else if (*v == "gdb")
+                options.target = ToolOptions::Target::Gdb;
             else {
-                error = "--target must be sim or ports";
+                error = "--target must be sim, ports or gdb";
                 return std::nullopt;
             }
         } else if (arg == "--port") {
@@ -85,6 +90,29 @@ std::optional<std::size_t> ParseOptions(const std::vector<std::string>& args, To
                 return std::nullopt;
             }
             options.runMs = static_cast<std::uint32_t>(ms);
+        } else if (arg == "--gdb") {
+            auto v = value("--gdb");
+            if (!v) return std::nullopt;
+            options.gdbAddress = *v;
+        } else if (arg == "--gdb-ram-base") {
+            auto v = value("--gdb-ram-base");
+            if (!v) return std::nullopt;
+            auto base = ParseHex(*v);
+            if (!base || (*base & 0x3) != 0) {
+                error = "--gdb-ram-base needs a hexadecimal word address such as 80000000";
+                return std::nullopt;
+            }
+            options.gdbRamBase = *base;
+        } else if (arg == "--gdb-listen") {
+            auto v = value("--gdb-listen");
+            if (!v) return std::nullopt;
+            char* end = nullptr;
+            const unsigned long port = std::strtoul(v->c_str(), &end, 10);
+            if (v->empty() || *end != '\0' || port > 65535) {
+                error = "--gdb-listen needs a port number (0 to 65535, 0: any free port)";
+                return std::nullopt;
+            }
+            options.gdbListen = static_cast<std::uint16_t>(port);
         } else if (arg == "--exe") {
             auto v = value("--exe");
             if (!v) return std::nullopt;
@@ -124,10 +152,14 @@ int main(int argc, char** argv) {
     for (const CommandLine& line : commands) {
         const ToolCommand* command = FindCommand(line.front());
         if (command == nullptr) return Usage("unknown command " + line.front());
-        needsLink = needsLink || command->needsLink;
+        needsLink = needsLink || NeedsLink(*command, line);
     }
 
+    if (options.gdbListen && (commands.size() != 1 || commands.front().front() != "serve"))
+        return Usage("--gdb-listen goes with the serve command alone");
+
     ToolEnv env{std::cout, std::cerr};
+    env.options = &options;
     if (!needsLink) return RunCommands(env, commands);
 
     // The simulated console's time stands still but for --run and the waits
@@ -141,7 +173,16 @@ int main(int argc, char** argv) {
         std::cerr << "tavik-tool: " << error << "\n";
         return kExitFailed;
     }
+    std::unique_ptr<CommandBackend> remote;
+    if (options.target == ToolOptions::Target::Gdb) {
+        remote = OpenRemote(options, error);
+        if (!remote) {
+            std::cerr << "tavik-tool: " << error << "\n";
+            return kExitFailed;
+        }
+    }
     CLink link(*port, clock);
+    link.SetRemote(remote.get());
     link.portBase = options.port;
     link.isCaetla = options.caetla ? 1 : 0;
     ToolSession session;
@@ -151,5 +192,9 @@ int main(int argc, char** argv) {
     }
     env.link = &link;
     env.session = &session;
-    return RunCommands(env, commands);
+    const int status = RunCommands(env, commands);
+    // The commands speak of the console; a stub says what went wrong on it.
+    if (status != kExitOk && remote && !remote->LastError().empty())
+        std::cerr << "tavik-tool: " << remote->LastError() << "\n";
+    return status;
 }

@@ -1,7 +1,10 @@
 #include "tool/tool_commands.h"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include <ostream>
+#include <string_view>
 
 namespace tavik::tool {
 
@@ -14,6 +17,9 @@ constexpr std::array kCommands{
                 "regs [--set NAME=HEX]...  (Caetla cartridge; --set changes registers first)"},
     ToolCommand{"halt", true, RunHalt, "halt"},
     ToolCommand{"resume", true, RunResume, "resume"},
+    ToolCommand{"wait", true, RunWait,
+                "wait MS  (lets the game run MS milliseconds: the simulated console's own time, "
+                "else the host's)"},
     ToolCommand{"break", true, RunBreak,
                 "break --exec|--read|--write ADDR [--mask HEX] [--timeout MS]  (waits for the "
                 "hit, default 5000 ms of console time; prints the address and the registers)"},
@@ -56,10 +62,19 @@ constexpr std::array kCommands{
                 "codes [--rst FILE] --activate ROW[:COL]... [--run MS] [--peek ADDR:LEN]  (a "
                 "result file's lines as codes, as the editor activates them; ROW and COL decimal "
                 "from 0, COL the last value column by default; prints the code table written)"},
+    ToolCommand{"serve", false, RunServe,
+                "serve  (with --gdb-listen PORT: the simulated console for a debugger on the GDB "
+                "remote protocol at 127.0.0.1:PORT, 0 any free port; the game waits, --run MS "
+                "in, for the debugger, and the call ends when it detaches)"},
     ToolCommand{"psa", false, RunPsa,
                 "psa show|check FILE  (a project file: its marks, labels, comments and observe "
                 "windows as UTF-8 text, or whether Open Project takes it; a refusal says why, "
                 "exit 1)"},
+    ToolCommand{"cht", false, RunCht,
+                "cht export [--row ROW[:COL]]... FILE.rst (OUT.cht | --lines) | cht import "
+                "FILE.cht OUT.rst  (result lines as the cheat file emulators read, every line "
+                "or the --row cells, COL the last value column by default; --lines prints the "
+                "code lines instead; import makes one line per 30/80 code)"},
 };
 }  // namespace
 
@@ -71,6 +86,15 @@ const ToolCommand* FindCommand(const std::string& name) {
     for (const auto& command : kCommands)
         if (name == command.name) return &command;
     return nullptr;
+}
+
+bool NeedsLink(const ToolCommand& command, std::span<const std::string> words) {
+    if (!command.needsLink) return false;
+    static constexpr std::string_view kDumpReaders[] = {"find", "report", "interval"};
+    const bool readsDumps =
+        std::find(std::begin(kDumpReaders), std::end(kDumpReaders), command.name) !=
+        std::end(kDumpReaders);
+    return !(readsDumps && std::find(words.begin(), words.end(), "--mem") != words.end());
 }
 
 int UsageError(ToolEnv& env, const ToolCommand& command, const std::string& why) {

@@ -17,6 +17,8 @@ class Clock;
 
 namespace tavik::tool {
 
+struct ToolOptions;
+
 // Exit statuses of tavik-tool.
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailed = 1;  // refused region, link failure, bad file, ...
@@ -46,6 +48,8 @@ struct ToolEnv {
     std::ostream& err;
     CLink* link = nullptr;           // set only for commands with needsLink
     ToolSession* session = nullptr;  // null: the host's time, nothing held
+    // The call's options, for a command that opens its own console (serve).
+    const ToolOptions* options = nullptr;
 };
 
 using ToolArgs = std::span<const std::string>;
@@ -60,6 +64,11 @@ struct ToolCommand {
 std::span<const ToolCommand> Commands();
 
 const ToolCommand* FindCommand(const std::string& name);
+
+// Whether `words` (the command name, then its arguments) talks to a console:
+// the commands that read a memory dump with --mem do not, so they need no
+// console (nor a stub to connect to) when given one.
+bool NeedsLink(const ToolCommand& command, std::span<const std::string> words);
 
 // Prints "tavik-tool: usage: tavik-tool ... <usage>" and returns kExitUsage.
 int UsageError(ToolEnv& env, const ToolCommand& command, const std::string& why);
@@ -78,6 +87,7 @@ int RunWrite(ToolEnv& env, ToolArgs args);
 int RunRegs(ToolEnv& env, ToolArgs args);
 int RunHalt(ToolEnv& env, ToolArgs args);
 int RunResume(ToolEnv& env, ToolArgs args);
+int RunWait(ToolEnv& env, ToolArgs args);
 int RunDisasm(ToolEnv& env, ToolArgs args);
 int RunAsm(ToolEnv& env, ToolArgs args);
 int RunSearch(ToolEnv& env, ToolArgs args);
@@ -92,5 +102,7 @@ int RunPsa(ToolEnv& env, ToolArgs args);
 int RunFind(ToolEnv& env, ToolArgs args);
 int RunDownload(ToolEnv& env, ToolArgs args);
 int RunUpload(ToolEnv& env, ToolArgs args);
+int RunServe(ToolEnv& env, ToolArgs args);
+int RunCht(ToolEnv& env, ToolArgs args);
 
 }  // namespace tavik::tool

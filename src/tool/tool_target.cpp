@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "gdbremote/gdb_backend.h"
 #include "link/port_backend_x86.h"
 #include "protocol/memory_regions.h"
 #include "results/whole_file.h"
@@ -38,9 +39,17 @@ bool ReadExeFile(const std::string& path, std::vector<std::uint8_t>& bytes, std:
 }  // namespace
 
 bool OptionsConflict(const ToolOptions& options, std::string& error) {
-    if (options.target == ToolOptions::Target::Ports &&
+    if (options.target != ToolOptions::Target::Sim &&
         (options.runMs || options.noGame || !options.exePath.empty())) {
         error = "--run, --no-game and --exe need --target sim";
+        return true;
+    }
+    if ((options.target == ToolOptions::Target::Gdb) != !options.gdbAddress.empty()) {
+        error = "--target gdb and --gdb HOST:PORT go together";
+        return true;
+    }
+    if (options.gdbListen && options.target != ToolOptions::Target::Sim) {
+        error = "--gdb-listen serves the simulated console: it needs --target sim";
         return true;
     }
     if (options.noGame && !options.exePath.empty()) {
@@ -53,6 +62,7 @@ bool OptionsConflict(const ToolOptions& options, std::string& error) {
 std::unique_ptr<PortIo> OpenTarget(const ToolOptions& options, Clock& clock, std::string& error) {
     if (OptionsConflict(options, error)) return nullptr;
     if (options.target == ToolOptions::Target::Ports) return X86PortIo::Open(options.port, error);
+    if (options.target == ToolOptions::Target::Gdb) return std::make_unique<AbsentPortIo>();
     sim::ConsoleOptions consoleOptions;
     consoleOptions.portBase = options.port;
     consoleOptions.caetla = options.caetla;
@@ -69,6 +79,10 @@ std::unique_ptr<PortIo> OpenTarget(const ToolOptions& options, Clock& clock, std
     }
     if (options.runMs) console->RunFor(*options.runMs);
     return console;
+}
+
+std::unique_ptr<CommandBackend> OpenRemote(const ToolOptions& options, std::string& error) {
+    return ConnectGdb(options.gdbAddress, options.gdbRamBase, error);
 }
 
 }  // namespace tavik::tool

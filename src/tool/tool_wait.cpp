@@ -1,5 +1,8 @@
 #include "tool/tool_wait.h"
 
+#include "link/link.h"
+
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <thread>
@@ -7,6 +10,8 @@
 namespace tavik::tool {
 
 namespace {
+
+constexpr std::uint32_t kRunStepMs = 10;
 
 Clock& WaitClock(ToolEnv& env, Clock& host) {
     return env.session != nullptr && env.session->waitClock != nullptr ? *env.session->waitClock
@@ -18,6 +23,14 @@ Clock& WaitClock(ToolEnv& env, Clock& host) {
 std::function<void(std::uint32_t)> PassTime(ToolEnv& env) {
     if (env.session != nullptr && env.session->pass) return env.session->pass;
     return [](std::uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
+}
+
+void RunGameFor(ToolEnv& env, std::uint32_t ms) {
+    const auto pass = PassTime(env);
+    for (std::uint32_t done = 0; done < ms; done += kRunStepMs) {
+        pass(std::min(kRunStepMs, ms - done));
+        env.link->PeekByte();
+    }
 }
 
 std::optional<std::uint32_t> ParseTimeout(const std::string& text) {

@@ -21,6 +21,10 @@ std::optional<std::uint32_t> ParseTimeout(const std::string& text);
 // simulated console's own clock), else the host's, with sleeps.
 std::function<void(std::uint32_t ms)> PassTime(ToolEnv& env);
 
+// Lets the game run `ms` of its time, touching the link every few
+// milliseconds so the simulated console keeps up (and a stub's codes hold).
+void RunGameFor(ToolEnv& env, std::uint32_t ms);
+
 // The wait of a break or step command: on the session's clock, letting time
 // pass its way; without a session, on the host's clock with sleeps.
 class ToolWait {

@@ -8,10 +8,14 @@
 #include "app/gui/settings_dlg.h"
 #include "app/link_target.h"
 #include "caption_fit.h"
+#include "controls.h"
+#include "gdbwire/tcp_stream.h"
+#include "sim/game/demo_game_symbols.h"
 #include "fake_launcher.h"
 #include "gui_common/widget_ids.h"
 #include "sim/simulated_console.h"
 #include "support/fake_shell.h"
+#include "support/served_console.h"
 
 namespace tavik::gui {
 namespace {
@@ -49,7 +53,7 @@ struct SettingsDialog : ::testing::Test {
 };
 
 TEST_F(SettingsDialog, ShowsTheCurrentChoice) {
-    CSettingsDlg dialog(context, CommSettings{1, 0, TargetKind::Simulated});
+    CSettingsDlg dialog(context, CommSettings{1, 0, TargetKind::Simulated, {}});
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Change Settings"));
     EXPECT_TRUE(Button(dialog, IDC_PORT_310)->isChecked());
     EXPECT_TRUE(Button(dialog, IDC_ACTION_REPLAY)->isChecked());
@@ -63,6 +67,7 @@ TEST_F(SettingsDialog, ShowsTheCurrentChoice) {
         {IDC_CAETLA, "Caetla or Tavik+"},
         {IDC_TARGET_SIMULATED, "Simulated console"},
         {IDC_TARGET_PORTS, "Link card (I/O ports)"},
+        {IDC_TARGET_GDB, "GDB remote (host:port)"},
         {IDC_AUTO_DETECT, "Auto-Detect"},
         {IDC_SETTINGS_OK, "OK"},
         {IDC_SETTINGS_CANCEL, "Cancel"},
@@ -80,7 +85,7 @@ TEST_F(SettingsDialog, ShowsTheCurrentChoice) {
 }
 
 TEST_F(SettingsDialog, AutoDetectFindsTheConsoleAfterTheEmptyPortsTimeOut) {
-    CSettingsDlg dialog(context, CommSettings{1, 0, TargetKind::Simulated});
+    CSettingsDlg dialog(context, CommSettings{1, 0, TargetKind::Simulated, {}});
     dialog.show();
     QTest::mouseClick(Button(dialog, IDC_CAETLA), Qt::LeftButton);  // changed, not yet stored
     const std::uint32_t before = clock.peek();
@@ -104,7 +109,7 @@ TEST_F(SettingsDialog, AutoDetectFindsTheConsoleAfterTheEmptyPortsTimeOut) {
 }
 
 TEST_F(SettingsDialog, AutoDetectThenCancelChangesNothing) {
-    CommSettings initial{1, 0, TargetKind::Simulated};
+    CommSettings initial{1, 0, TargetKind::Simulated, {}};
     CSettingsDlg dialog(context, initial);
     dialog.show();
     QTest::mouseClick(Button(dialog, IDC_AUTO_DETECT), Qt::LeftButton);
@@ -115,7 +120,7 @@ TEST_F(SettingsDialog, AutoDetectThenCancelChangesNothing) {
 
 TEST_F(SettingsDialog, NothingFoundKeepsTheSelectionAndSaysSo) {
     console.SetPortBase(0x340);  // on none of the four
-    CSettingsDlg dialog(context, CommSettings{1, 1, TargetKind::Simulated});
+    CSettingsDlg dialog(context, CommSettings{1, 1, TargetKind::Simulated, {}});
     dialog.show();
     QTest::mouseClick(Button(dialog, IDC_AUTO_DETECT), Qt::LeftButton);
     ASSERT_EQ(shell.boxes.size(), 1u);
@@ -241,6 +246,99 @@ TEST_F(SettingsDialogOnATarget, AutoDetectOnPortsItMayNotUseSaysWhy) {
     EXPECT_EQ(shell.boxes[0].icon, MessageIcon::Stop);
     EXPECT_TRUE(Button(dialog, IDC_PORT_320)->isChecked());
     EXPECT_EQ(target.kind(), TargetKind::Simulated);
+}
+
+
+// A port on this machine where nothing listens.
+std::uint16_t DeadPort() {
+    std::string error;
+    auto listener = TcpListener::Listen(0, error);
+    return listener ? listener->Port() : 1;
+}
+
+TEST_F(SettingsDialogOnATarget, TheStubsFieldsAreCheckedWhenItIsChosen) {
+    struct Case {
+        const char* what;
+        std::string address, ramBase;
+        bool accepted;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"sound fields", "127.0.0.1:2345", "400000", true, ""},
+        {"no port", "localhost", "80000000", false, "GDB stub: expected HOST:PORT, got \"localhost\""},
+        {"port out of range", "localhost:70000", "80000000", false,
+         "GDB stub: bad port in \"localhost:70000\""},
+        {"RAM base not hex", "localhost:1234", "80O00000", false,
+         "RAM base: a hexadecimal word address such as 80000000"},
+        {"RAM base not a word", "localhost:1234", "80000002", false,
+         "RAM base: a hexadecimal word address such as 80000000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        shell.boxes.clear();
+        CSettingsDlg dialog(context, CurrentCommSettings(context));
+        dialog.show();
+        EXPECT_EQ(test::Control<QLineEdit>(dialog, IDC_GDB_ADDRESS)->text(), "localhost:3333");
+        EXPECT_EQ(test::Control<QLineEdit>(dialog, IDC_GDB_RAM_BASE)->text(), "80000000");
+        test::Click(dialog, IDC_TARGET_GDB);
+        test::TypeInto(test::Control<QLineEdit>(dialog, IDC_GDB_ADDRESS), c.address);
+        test::TypeInto(test::Control<QLineEdit>(dialog, IDC_GDB_RAM_BASE), c.ramBase);
+        test::Click(dialog, IDC_SETTINGS_OK);
+        EXPECT_EQ(dialog.result() == QDialog::Accepted, c.accepted);
+        if (c.accepted) {
+            EXPECT_TRUE(shell.boxes.empty());
+            EXPECT_EQ(dialog.settings().target, TargetKind::Gdb);
+            EXPECT_EQ(dialog.settings().gdb.address, c.address);
+            EXPECT_EQ(dialog.settings().gdb.ramBase, 0x400000u);
+        } else {
+            ASSERT_EQ(shell.boxes.size(), 1u);
+            EXPECT_EQ(shell.boxes[0].text, c.message);
+            EXPECT_TRUE(dialog.isVisible()) << "the dialog stays for a correction";
+        }
+    }
+}
+
+TEST_F(SettingsDialogOnATarget, AStubThatDoesNotAnswerLeavesALinkThatFails) {
+    CommSettings settings = CurrentCommSettings(context);
+    settings.target = TargetKind::Gdb;
+    settings.gdb.address = "127.0.0.1:" + std::to_string(DeadPort());
+    std::string error;
+    EXPECT_FALSE(ApplyCommSettings(context, settings, error));
+    EXPECT_NE(error.find("cannot connect to 127.0.0.1:"), std::string::npos) << error;
+    EXPECT_EQ(target.kind(), TargetKind::Gdb);
+    EXPECT_EQ(target.gdbEndpoint().address, settings.gdb.address);
+    EXPECT_EQ(context.link.QueryStatus(true), -1) << "a card that never answers";
+
+    // Back on the simulated console, it answers again.
+    settings.target = TargetKind::Simulated;
+    ASSERT_TRUE(ApplyCommSettings(context, settings, error));
+    EXPECT_EQ(context.link.remote(), nullptr);
+    EXPECT_EQ(context.link.QueryStatus(true), 2);
+}
+
+TEST_F(SettingsDialogOnATarget, AStubChosenInTheDialogBecomesTheConsole) {
+    test::ServedConsole emulator;  // an emulator's stub: another simulated console
+    std::string error;
+
+    CSettingsDlg dialog(context, CurrentCommSettings(context));
+    dialog.show();
+    test::Click(dialog, IDC_TARGET_GDB);
+    test::TypeInto(test::Control<QLineEdit>(dialog, IDC_GDB_ADDRESS), emulator.Address());
+    test::Click(dialog, IDC_SETTINGS_OK);
+    ASSERT_EQ(dialog.result(), QDialog::Accepted);
+    const bool applied = ApplyCommSettings(context, dialog.settings(), error);
+    EXPECT_TRUE(applied) << error;
+    if (applied) {
+        EXPECT_EQ(context.link.QueryStatus(false), 2);
+        // Three lives at the start, read through the stub; registers as with a Caetla cartridge.
+        EXPECT_EQ(context.link.ReadWord(sim::demo_game::kLives.address) & 0xFF, 3u);
+        EXPECT_TRUE(context.link.HasRegisterAccess());
+        EXPECT_TRUE(context.link.GetRegisters());
+        EXPECT_EQ(context.link.QueryStatus(true), 2);
+    }
+    CommSettings back = dialog.settings();
+    back.target = TargetKind::Simulated;
+    ApplyCommSettings(context, back, error);  // the stub is let go before its server stops
 }
 
 }  // namespace

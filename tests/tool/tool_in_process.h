@@ -17,6 +17,25 @@
 
 namespace tavik::test {
 
+// One command in process on `link`, sharing `session` with the others.
+inline ToolRun RunToolCommand(CLink& link, tool::ToolSession* session,
+                              const std::vector<std::string>& commandAndArgs) {
+    ToolRun run;
+    const tool::ToolCommand* command = tool::FindCommand(commandAndArgs.at(0));
+    if (command == nullptr) {
+        ADD_FAILURE() << "no command " << commandAndArgs[0];
+        return run;
+    }
+    std::ostringstream out;
+    std::ostringstream err;
+    tool::ToolEnv env{out, err, &link, session};
+    run.status =
+        command->run(env, tool::ToolArgs(commandAndArgs.data() + 1, commandAndArgs.size() - 1));
+    run.out = out.str();
+    run.err = err.str();
+    return run;
+}
+
 struct ToolOnConsole {
     explicit ToolOnConsole(bool caetla = false)
         : console{clock, sim::ConsoleOptions{0x310, caetla, true}}, link{console, clock} {
@@ -27,22 +46,7 @@ struct ToolOnConsole {
 
     // The command name first, then its arguments, as after the options on the command line.
     ToolRun Run(const std::vector<std::string>& commandAndArgs) {
-        ToolRun run;
-        const tool::ToolCommand* command = nullptr;
-        for (const tool::ToolCommand& candidate : tool::Commands())
-            if (commandAndArgs.at(0) == candidate.name) command = &candidate;
-        if (command == nullptr) {
-            ADD_FAILURE() << "no command " << commandAndArgs[0];
-            return run;
-        }
-        std::ostringstream out;
-        std::ostringstream err;
-        tool::ToolEnv env{out, err, &link, &session};
-        run.status =
-            command->run(env, tool::ToolArgs(commandAndArgs.data() + 1, commandAndArgs.size() - 1));
-        run.out = out.str();
-        run.err = err.str();
-        return run;
+        return RunToolCommand(link, &session, commandAndArgs);
     }
 
     ManualClock clock;

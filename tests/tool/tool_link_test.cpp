@@ -159,6 +159,14 @@ TEST_F(ToolLink, RefusedRegionsAndUsageErrors) {
         {{"--target", "ports", "--run", "10", "status"}, 2},  // --run needs the simulated console
         {{"--no-game", "--exe", "game.exe", "status"}, 2},    // no game, yet a program to start
         {{"status", "extra"}, 2},
+        {{"--target", "gdb", "status"}, 2},                       // no stub named
+        {{"--gdb", "localhost:1234", "status"}, 2},               // a stub, but not the target
+        {{"--target", "gdb", "--gdb", "localhost:1234", "--run", "10", "status"}, 2},
+        {{"--gdb-ram-base", "80000002", "status"}, 2},            // not a word address
+        {{"--target", "gdb", "--gdb", "localhost", "status"}, 1},  // no port: nothing to reach
+        {{"--target", "gdb", "--gdb", "127.0.0.1:1", "status"}, 1},  // nobody listens there
+        {{"wait"}, 2},
+        {{"wait", "0"}, 2},
     };
     for (const Case& c : cases) {
         std::string name;
@@ -170,6 +178,19 @@ TEST_F(ToolLink, RefusedRegionsAndUsageErrors) {
         EXPECT_GE(Lines(run.err), 1);
         EXPECT_EQ(run.err.rfind("tavik-tool: ", 0), 0u) << run.err;
     }
+}
+
+TEST(ToolWait, LetsTheGamesOwnTimePass) {
+    ToolOnConsole tool;
+    // The demo game counts its timer down once a second.
+    const auto timer = [&tool] { return tool.link.ReadWord(0x80011048) & 0xFFFF; };
+    tool.console.RunFor(500);
+    const std::uint32_t before = timer();
+    ASSERT_EQ(tool.Run({"halt"}).status, 0);
+    const ToolRun run = tool.Run({"wait", "3000"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_FALSE(tool.session.holdsPsx) << "a held game is let go to pass the time";
+    EXPECT_EQ(timer(), before - 3);
 }
 
 TEST_F(ToolLink, HelpPrintsTheUsage) {

@@ -53,7 +53,9 @@ TEST_F(ToolReportTest, WritesEachReportFromADump) {
     std::filesystem::create_directory(out);
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
-        const ToolRun run = Tool({"report", c.name, "--mem", dumpPath, "--out", out});
+        // A dump needs no console: not even a stub that is not there is asked.
+        const ToolRun run = Tool({"--target", "gdb", "--gdb", "127.0.0.1:1", "report", c.name,
+                                  "--mem", dumpPath, "--out", out});
         ASSERT_EQ(run.status, 0) << run.err;
         const std::string path = out + "/" + c.file;
         EXPECT_EQ(run.out, path + "\n");

@@ -1,11 +1,15 @@
 #include "app/gui/settings_dlg.h"
 
 #include <QButtonGroup>
+#include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+#include <cstdio>
 
 #include "gui_common/widget_ids.h"
 
@@ -32,6 +36,7 @@ constexpr RadioRow kCartRadios[] = {
 constexpr RadioRow kTargetRadios[] = {
     {IDC_TARGET_SIMULATED, "Simulated console", static_cast<int>(TargetKind::Simulated)},
     {IDC_TARGET_PORTS, "Link card (I/O ports)", static_cast<int>(TargetKind::Ports)},
+    {IDC_TARGET_GDB, "GDB remote (host:port)", static_cast<int>(TargetKind::Gdb)},
 };
 
 template <std::size_t N>
@@ -57,6 +62,14 @@ void Select(QButtonGroup* group, int value) {
     group->setExclusive(true);
 }
 
+QLineEdit* AddField(QWidget* owner, QFormLayout* form, int id, const char* label) {
+    auto* field = new QLineEdit(owner);
+    field->setObjectName(IdName(id));
+    field->setMaxLength(kMaxGdbField);
+    form->addRow(QString::fromUtf8(label), field);
+    return field;
+}
+
 QPushButton* AddButton(QWidget* owner, QVBoxLayout* layout, int id, const char* text) {
     auto* button = new QPushButton(QString::fromUtf8(text), owner);
     button->setObjectName(IdName(id));
@@ -73,6 +86,12 @@ CSettingsDlg::CSettingsDlg(AppContext& context, const CommSettings& initial, QWi
     ports_ = AddGroup(this, groups, "I/O Port", kPortRadios);
     cartTypes_ = AddGroup(this, groups, "PSX Cart Type", kCartRadios);
     targets_ = AddGroup(this, groups, "Target", kTargetRadios);
+    // The stub's fields sit under its radio, in the same box.
+    QWidget* targetBox = targets_->buttons().front()->parentWidget();
+    auto* gdbForm = new QFormLayout;
+    gdbAddress_ = AddField(targetBox, gdbForm, IDC_GDB_ADDRESS, "Stub");
+    gdbRamBase_ = AddField(targetBox, gdbForm, IDC_GDB_RAM_BASE, "RAM base");
+    static_cast<QVBoxLayout*>(targetBox->layout())->addLayout(gdbForm);
 
     auto* buttons = new QVBoxLayout;
     QPushButton* ok = AddButton(this, buttons, IDC_SETTINGS_OK, "OK");
@@ -94,6 +113,10 @@ void CSettingsDlg::ShowMembers() {
     Select(ports_, settings_.portIndex);
     Select(cartTypes_, settings_.cartType);
     Select(targets_, static_cast<int>(settings_.target));
+    gdbAddress_->setText(QString::fromStdString(settings_.gdb.address));
+    char base[16];
+    std::snprintf(base, sizeof base, "%08X", settings_.gdb.ramBase);
+    gdbRamBase_->setText(QString::fromLatin1(base));
 }
 
 void CSettingsDlg::OnAutoDetect() {
@@ -123,6 +146,18 @@ void CSettingsDlg::OnAutoDetect() {
 }
 
 void CSettingsDlg::accept() {
+    // The stub's fields must be sound when it is chosen; otherwise a sound
+    // entry is kept for later and a broken one dropped.
+    const bool gdbChosen = targets_->checkedId() == static_cast<int>(TargetKind::Gdb);
+    GdbEndpoint endpoint;
+    std::string error;
+    if (ParseGdbEndpoint(gdbAddress_->text().trimmed().toStdString(),
+                         gdbRamBase_->text().trimmed().toStdString(), endpoint, error)) {
+        settings_.gdb = endpoint;
+    } else if (gdbChosen) {
+        context_.shell.messageBox(error, kMessageTitle, MessageButtons::Ok, MessageIcon::Stop);
+        return;
+    }
     settings_.portIndex = ports_->checkedId();
     settings_.cartType = cartTypes_->checkedId();
     if (targets_->checkedId() >= 0)

@@ -6,6 +6,7 @@
 #include "context/app_context.h"
 
 class QButtonGroup;
+class QLineEdit;
 
 namespace tavik::gui {
 
@@ -19,11 +20,18 @@ enum SettingsId : int {
     IDC_CAETLA = 1043,
     IDC_TARGET_SIMULATED = 1100,
     IDC_TARGET_PORTS = 1101,
+    IDC_TARGET_GDB = 1102,
+    IDC_GDB_ADDRESS = 1103,
+    IDC_GDB_RAM_BASE = 1104,
     IDC_SETTINGS_OK = 1,
     IDC_SETTINGS_CANCEL = 2,
 };
 
-// "Change Settings": the link card's port base, the cart type and the target.
+// The stub fields' length limit: a host name and a port, or eight digits.
+inline constexpr int kMaxGdbField = 255;
+
+// "Change Settings": the link card's port base, the cart type and the target
+// (for a GDB stub, its address and where it keeps main RAM).
 class CSettingsDlg final : public QDialog {
     Q_OBJECT
   public:
@@ -45,6 +53,8 @@ class CSettingsDlg final : public QDialog {
     QButtonGroup* ports_;
     QButtonGroup* cartTypes_;
     QButtonGroup* targets_;
+    QLineEdit* gdbAddress_;
+    QLineEdit* gdbRamBase_;
 };
 
 }  // namespace tavik::gui

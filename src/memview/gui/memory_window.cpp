@@ -12,6 +12,7 @@
 #include "debug/gui/registers_window.h"
 #include "display/disasm_flags.h"
 #include "display/gui/asm_options_dlg.h"
+#include "gui_common/stored_place.h"
 #include "link/check_in_game.h"
 #include "memedit/follow_target.h"
 #include "memedit/gui/jump_to_address_dlg.h"
@@ -147,8 +148,10 @@ void CMemory::LoadSettings() {
     LoadDisasmFlags(profile).ApplyTo(context_.disassembler);
     storedFont_ = LoadLogFont(profile);
     ApplyFont(storedFont_ ? FontFromLogFont(*storedFont_) : DefaultDisplayFont());
-    if (settings_.windowX && settings_.windowY) move(*settings_.windowX, *settings_.windowY);
-    resize(view_.charWidth() * view_.widths().byteWidth, settings_.windowHeight);
+    const QSize size(view_.charWidth() * view_.widths().byteWidth, settings_.windowHeight);
+    if (settings_.windowX && settings_.windowY)
+        move(ReachableWindowPlace({*settings_.windowX, *settings_.windowY}, size));
+    resize(size);
 }
 
 void CMemory::SaveSettings() {
@@ -266,7 +269,7 @@ MemoryCommandState CMemory::CommandState() const {
     state.searchPatternSet = search_.PatternLength() != 0;
     state.listingPatternSet = listing_.PatternSet();
     state.commentsExist = context_.comments.AnyUsed();
-    state.caetla = context_.link.isCaetla != 0;
+    state.caetla = context_.link.HasRegisterAccess();
     state.breakAddressKnown = context_.link.breakPc != kNoAddress;
     state.returnStackNotEmpty = !run_.returnStack().Empty();
     state.conditionalBreak = context_.link.conditional != 0;

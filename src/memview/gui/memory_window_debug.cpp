@@ -25,7 +25,7 @@ void CMemory::WireRunControl() {
         if (notifyObserveWindows) notifyObserveWindows(kind);
     };
     hooks.hitTaken = [this] {
-        if (context_.link.isCaetla != 0) {
+        if (context_.link.HasRegisterAccess()) {
             if (registers_ == nullptr) OpenRegistersWindow();
             registers_->Refresh();
         }

@@ -45,7 +45,7 @@ bool ObserveWindows::DiscardAll() {
 }
 
 bool ObserveWindows::Create(PsxAddress cursor) {
-    CCreateWatchDlg dialog(board_.Slots(), cursor, context_.link.regs, context_.link.isCaetla != 0,
+    CCreateWatchDlg dialog(board_.Slots(), cursor, context_.link.regs, context_.link.HasRegisterAccess(),
                            owner_);
     if (runDialog(dialog) != QDialog::Accepted) return false;
     board_.AcceptSlots(dialog.Slots());

@@ -1,0 +1,79 @@
+// The code search's 2 MB snapshot through the GDB remote protocol on
+// loopback (the simulated console's own server on a thread of its own),
+// against the same snapshot through the simulated link.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "gdbremote/gdb_backend.h"
+#include "gdbserve/gdb_server.h"
+#include "link/link.h"
+#include "link/port_backend_x86.h"
+#include "sim/simulated_console.h"
+
+namespace {
+
+constexpr std::uint32_t kBlock = 0x10000;
+constexpr int kBlocksPerSnapshot = 32;
+constexpr std::uint32_t kSnapshot = kBlock * kBlocksPerSnapshot;
+
+// The snapshot as the code search takes it: 32 reads of 64 KiB.
+void TakeSnapshots(benchmark::State& state, tavik::CLink& link) {
+    std::vector<std::uint8_t> buffer(kSnapshot);
+    for (auto _ : state) {
+        for (std::uint32_t offset = 0; offset < kSnapshot; offset += kBlock) {
+            if (!link.ReadMemory(0x80000000 + offset, kBlock, buffer.data() + offset)) {
+                state.SkipWithError("ReadMemory failed");
+                return;
+            }
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * kSnapshot);
+}
+
+void BM_SnapshotOverGdbLoopback(benchmark::State& state) {
+    tavik::SteadyClock clock;
+    tavik::sim::SimulatedConsole console{clock};
+    std::string error;
+    auto server = tavik::gdbserve::GdbServer::Listen(console, 0, error);
+    if (!server) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    std::atomic<bool> stop{false};
+    std::thread serving([&] {
+        while (!stop) server->Poll(5);
+    });
+    {
+        auto backend =
+            tavik::ConnectGdb("127.0.0.1:" + std::to_string(server->Port()), 0x80000000, error);
+        if (!backend) {
+            state.SkipWithError(error.c_str());
+        } else {
+            tavik::AbsentPortIo noCard;
+            tavik::CLink link{noCard, clock};
+            link.SetRemote(backend.get());
+            TakeSnapshots(state, link);
+        }
+    }
+    stop = true;
+    serving.join();
+}
+BENCHMARK(BM_SnapshotOverGdbLoopback)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_SnapshotOverSimulatedLink(benchmark::State& state) {
+    tavik::SteadyClock clock;
+    tavik::sim::SimulatedConsole console{clock};
+    tavik::CLink link{console, clock};
+    TakeSnapshots(state, link);
+}
+BENCHMARK(BM_SnapshotOverSimulatedLink)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
