@@ -60,6 +60,12 @@ void ShowAndActivate(ResultList& list) {
     TAVIK_FUZZ_CHECK(table.words.back() == 0);
     for (std::size_t entry = 1; entry < table.words.size(); entry += 2)
         TAVIK_FUZZ_CHECK(table.words[entry] <= 0xFFFF);  // a half word each
+    // Every address an even one in main RAM (k0): none ends the table early.
+    for (std::size_t entry = 0; entry + 1 < table.words.size(); entry += 2) {
+        const std::uint32_t address = table.words[entry];
+        TAVIK_FUZZ_CHECK(address != 0 && (address & 1) == 0);
+        TAVIK_FUZZ_CHECK(address >= 0x80000000 && address < 0x80000000 + kMainRamSize);
+    }
 }
 
 }  // namespace

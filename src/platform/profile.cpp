@@ -13,10 +13,12 @@ namespace tavik {
 
 namespace {
 
+// A stray CR counts as a blank: kept at a value's end it would be written
+// back and lost at the next load, so a value would change by being saved.
 std::string Trim(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t");
+    const auto first = text.find_first_not_of(" \t\r");
     if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(" \t");
+    const auto last = text.find_last_not_of(" \t\r");
     return std::string(text.substr(first, last - first + 1));
 }
 

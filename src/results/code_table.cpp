@@ -10,6 +10,15 @@ bool InGame(std::int64_t status) {
     return status != -1 && status != 0 && status != 1;
 }
 
+// The cartridge writes half words inside main RAM: a line on an odd offset,
+// or one running past 2 MB (its address would wrap to the table's end mark),
+// can be no code.
+bool CanBeCode(const ResultList& list, std::int32_t row) {
+    const std::uint64_t offset = list.Offset(row);
+    const std::uint64_t width = list.WidthCode() == 2 ? 4 : 2;
+    return (offset & 1) == 0 && offset + width <= kMainRamSize;
+}
+
 }  // namespace
 
 int EntriesPerLine(int widthCode) {
@@ -29,7 +38,7 @@ CodeTable BuildCodeTable(const ResultList& list) {
     int entries = 0;
     for (std::int32_t row = 0; row < list.RowCount() && perLine > 0; ++row) {
         const std::int32_t column = list.ActiveColumn(row);
-        if (!list.HasCell(row, column)) continue;
+        if (!list.HasCell(row, column) || !CanBeCode(list, row)) continue;
         // Whole lines only: a 4-byte value split over the end would write
         // half a code.
         if (entries + perLine > kMaxCodeEntries) break;
@@ -59,6 +68,7 @@ std::vector<std::uint8_t> CodeTableBytes(const std::vector<std::uint32_t>& words
 
 bool CodeActivation::CanToggle() const {
     if (!list_.HasCell(list_.cursorRow, list_.cursorColumn) || Limit() == 0) return false;
+    if (!CanBeCode(list_, list_.cursorRow)) return false;
     return list_.ActiveColumn(list_.cursorRow) >= 0 || ActiveCount() < Limit();
 }
 
@@ -70,6 +80,7 @@ ToggleOutcome CodeActivation::ToggleCode() {
         shell_.messageBox(kOneByteCannotBeTested, kMessageTitle);
         return ToggleOutcome::OneByteList;
     }
+    if (!CanBeCode(list_, row)) return ToggleOutcome::Nothing;
     ToggleOutcome outcome = ToggleOutcome::Activated;
     const std::int32_t active = list_.ActiveColumn(row);
     if (active == column) {

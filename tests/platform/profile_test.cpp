@@ -142,6 +142,25 @@ TEST_F(ProfileFile, LineBreaksInAStringCannotSplitTheEntry) {
     EXPECT_FALSE(again.contains("Main", "WindowX"));
 }
 
+TEST_F(ProfileFile, StrayCarriageReturnsAreBlanksSoASaveChangesNoValue) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"[Main]\r\nDir=/games\r\r\n", "/games"},
+        {"[Main]\nDir = /games \r \n", "/games"},
+        {"[Main]\r\r\nDir=\r\n", ""},
+    };
+    for (const auto& [text, value] : cases) {
+        fs::create_directories(file.parent_path());
+        WriteFile(file, text);
+        Profile profile(file);
+        ASSERT_EQ(profile.load().status, Profile::LoadStatus::Loaded) << text;
+        EXPECT_EQ(profile.getString("Main", "Dir", "?"), value) << text;
+        ASSERT_TRUE(profile.save());
+        Profile again(file);
+        ASSERT_EQ(again.load().status, Profile::LoadStatus::Loaded);
+        EXPECT_EQ(again.getString("Main", "Dir", "?"), value) << text;
+    }
+}
+
 TEST_F(ProfileFile, AStringTheFileCannotHoldKeepsTheOldValueAndTheFileStaysReadable) {
     const std::pair<const char*, std::string> cases[] = {
         {"a directory named in Latin-1", "/caf\xE9"},

@@ -158,6 +158,32 @@ TEST_F(CodeTableTest, OneByteListsCannotBeActivated) {
     EXPECT_EQ(ActivationLimit(0), 0);
 }
 
+// A line a result file put on an odd offset, or past main RAM, is no code:
+// it cannot be activated, and one marked active in the list is left out of
+// the table rather than written to an odd or wrapped address.
+TEST_F(CodeTableTest, LinesNoCodeCanWriteStayOutOfTheTable) {
+    struct Case {
+        int widthCode;
+        std::uint32_t offset;
+    };
+    const Case cases[] = {{1, 0x11049}, {1, 0x1FFFFF}, {2, 0x7FFFFFFE}, {2, 0x1FFFFE}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.offset);
+        list.Assign(c.widthCode, 1, {c.offset, 5, 0x2000, 6});
+        list.cursorRow = 0;
+        list.cursorColumn = 0;
+        EXPECT_FALSE(codes.CanToggle());
+        EXPECT_EQ(Toggle(0), ToggleOutcome::Nothing);
+        list.SetActiveColumn(0, 0);
+        list.SetActiveColumn(1, 0);
+        const CodeTable table = BuildCodeTable(list);
+        EXPECT_EQ(table.linesTaken, 1);
+        EXPECT_EQ(table.words.front(), 0x80002000u) << "only the line at an even offset";
+        EXPECT_EQ(table.words.back(), 0u);
+    }
+    EXPECT_TRUE(shell.boxes.empty());
+}
+
 // The table is bounded by the entries it holds, whatever the lines say.
 TEST_F(CodeTableTest, NoMoreThanFortyEntriesAreEverWritten) {
     FillRows(2, 25, 0xAABBCCDD);
