@@ -1,10 +1,12 @@
 // The remote protocol's framing, byte for byte.
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <string>
 #include <vector>
 
 #include "gdbwire/hex_text.h"
+#include "gdbwire/packet_channel.h"
 #include "gdbwire/packet_codec.h"
 
 namespace tavik {
@@ -88,6 +90,58 @@ TEST(PacketDecoding, RefusesAPacketPastTheLimit) {
     const auto next = FeedAll(decoder, "$OK#9a");
     ASSERT_EQ(next.size(), 1u);
     EXPECT_EQ(next[0].payload, "OK");
+}
+
+// A peer that answers each packet we send with the next of `answers`.
+class AnsweringStream final : public ByteStream {
+  public:
+    explicit AnsweringStream(std::deque<char> answers) : answers_(std::move(answers)) {}
+    bool Write(std::string_view bytes) override {
+        written.emplace_back(bytes);
+        if (!bytes.empty() && bytes.front() == '$' && !answers_.empty()) {
+            pending_.push_back(answers_.front());
+            answers_.pop_front();
+        }
+        return true;
+    }
+    int Read(std::uint8_t* buffer, std::size_t, int) override {
+        if (pending_.empty()) return 0;
+        buffer[0] = static_cast<std::uint8_t>(pending_.front());
+        pending_.pop_front();
+        return 1;
+    }
+    std::vector<std::string> written;
+
+  private:
+    std::deque<char> answers_;
+    std::deque<char> pending_;
+};
+
+TEST(PacketChannel, ResendsWhatThePeerRefusedAndGivesUpInTheEnd) {
+    struct Case {
+        const char* what;
+        std::deque<char> answers;
+        bool sent;
+        std::size_t writes;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"taken at once", {'+'}, true, 1, ""},
+        {"taken at the third try", {'-', '-', '+'}, true, 3, ""},
+        {"refused every time", {'-', '-', '-', '-', '-'}, false, 5,
+         "the packet was refused 5 times"},
+        {"never acknowledged", {}, false, 1, "no acknowledgement"},
+    };
+    for (const Case& c : cases) {
+        AnsweringStream stream(c.answers);
+        PacketChannel channel(stream);
+        EXPECT_EQ(channel.Send("m80000000,4", 20), c.sent) << c.what;
+        EXPECT_EQ(stream.written.size(), c.writes) << c.what;
+        for (const auto& packet : stream.written) EXPECT_EQ(packet, "$m80000000,4#55") << c.what;
+        if (!c.sent) {
+            EXPECT_EQ(channel.error(), c.error) << c.what;
+        }
+    }
 }
 
 TEST(HexText, ConvertsBothWays) {

@@ -50,6 +50,19 @@ TEST_F(SimConsoleWindowTest, TheScreenFollowsTheGameOnTheRefreshTimer) {
     EXPECT_EQ(Screen().toStdString(), console.ScreenText());
 }
 
+TEST_F(SimConsoleWindowTest, TheStateLineSaysWhoHoldsTheGame) {
+    window.show();
+    const auto state = [this] { return window.findChild<QLabel*>("state")->text().toStdString(); };
+    Play(100);
+    EXPECT_EQ(state().rfind("Running", 0), 0u) << state();
+    console.SetDebuggerHold(true);
+    Play(100);
+    EXPECT_EQ(state(), "Held by the debugger (a GDB session has it stopped)");
+    console.SetDebuggerHold(false);
+    Play(100);
+    EXPECT_EQ(state().rfind("Running", 0), 0u) << state();
+}
+
 TEST_F(SimConsoleWindowTest, ShowsEveryCaptionWhole) {
     // The pad buttons are only as wide as their captions.
     window.show();

@@ -189,6 +189,8 @@ void SimConsoleWindow::Refresh() {
         state = QStringLiteral("No game: the console idles in its BIOS.");
     else if (console_.GameRunning())
         state = QStringLiteral("Running");
+    else if (console_.DebuggerHold())
+        state = QStringLiteral("Held by the debugger (a GDB session has it stopped)");
     else
         state = QStringLiteral("Held by the cartridge (the PC has it stopped)");
     if (framesPerSecond_ >= 0 && console_.GameRunning())
