@@ -55,7 +55,10 @@ PollResult BreakWait::Poll() {
     }
     if (!waiting_) return PollResult::Waiting;
     if (link_.PeekByte() != kBreakSignal) return PollResult::Waiting;
-    // A hit that cannot be fetched leaves the signal up: the next tick tries again.
+    // A hit whose PC or registers do not come through is not shown. A stub
+    // keeps it pending and the cartridge keeps its signal up when the reply to
+    // it was lost, so the next tick takes it again; a cartridge that lost the
+    // hit after taking its reply leaves the wait to its Cancel or time limit.
     if (!link_.AcknowledgeBreak()) return PollResult::Waiting;
     link_.GetRegisters();
     if (conditional_ && !CheckCondition()) return PollResult::Waiting;
