@@ -40,9 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t used = 0;
     const std::vector<fuzz::LinkOp> ops = fuzz::DecodeLinkOps(fuzz::Bytes(data, size), used);
     std::string error;
-    auto backend = GdbBackend::Open(
-        std::make_unique<ReplyStream>(fuzz::Bytes(data + used, size - used)),
-        AddressMapping(0x00400000), error, 1);
+    auto backend =
+        GdbBackend::Open(std::make_unique<ReplyStream>(fuzz::Bytes(data + used, size - used)),
+                         AddressMapping(0x00400000), error, 1);
     if (!backend) {
         TAVIK_FUZZ_CHECK(!error.empty());
         return 0;

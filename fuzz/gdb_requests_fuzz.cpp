@@ -43,8 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace tavik;
     ManualClock clock;
     sim::SimulatedConsole console(clock);
-    gdbserve::GdbSession session(console,
-                                 std::make_unique<RequestStream>(fuzz::Bytes(data, size)));
+    gdbserve::GdbSession session(console, std::make_unique<RequestStream>(fuzz::Bytes(data, size)));
     // Each poll takes what has come; the line closes once the bytes are used.
     for (std::size_t polls = 0; session.Ended() == gdbserve::GdbSession::End::None; ++polls) {
         TAVIK_FUZZ_CHECK(polls <= size + 2);

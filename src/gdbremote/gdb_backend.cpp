@@ -62,9 +62,10 @@ std::uint32_t LoadLittle(const std::uint8_t* bytes) {
 
 }  // namespace
 
-GdbBackend::GdbBackend(std::unique_ptr<ByteStream> stream, AddressMapping mapping,
-                       int replyLimitMs)
-    : stream_(std::move(stream)), channel_(*stream_), mapping_(mapping),
+GdbBackend::GdbBackend(std::unique_ptr<ByteStream> stream, AddressMapping mapping, int replyLimitMs)
+    : stream_(std::move(stream)),
+      channel_(*stream_),
+      mapping_(mapping),
       replyLimitMs_(replyLimitMs) {}
 
 GdbBackend::~GdbBackend() {
@@ -79,8 +80,7 @@ GdbBackend::~GdbBackend() {
 std::unique_ptr<GdbBackend> GdbBackend::Open(std::unique_ptr<ByteStream> stream,
                                              AddressMapping mapping, std::string& error,
                                              int replyLimitMs) {
-    std::unique_ptr<GdbBackend> backend(
-        new GdbBackend(std::move(stream), mapping, replyLimitMs));
+    std::unique_ptr<GdbBackend> backend(new GdbBackend(std::move(stream), mapping, replyLimitMs));
     if (!backend->Negotiate()) {
         error = backend->error_;
         return nullptr;
@@ -128,8 +128,9 @@ std::optional<std::string> GdbBackend::Exchange(const std::string& request) {
 
 void GdbBackend::GiveUpIfSilent() {
     if (!channel_.closed())
-        channel_.Abandon("it stopped answering, so the connection was dropped (choose the "
-                         "target again to reconnect)");
+        channel_.Abandon(
+            "it stopped answering, so the connection was dropped (choose the "
+            "target again to reconnect)");
 }
 
 std::string GdbBackend::Refusal(const std::string& reply, const std::string& what) {
@@ -189,6 +190,17 @@ void GdbBackend::TakeStop(const StopReply& stop, bool interrupted) {
     }
 }
 
+std::optional<StopReply> GdbBackend::StepOnce() {
+    if (!channel_.Send("s", replyLimitMs_)) {
+        Fail("the debugger stub: " + channel_.error());
+        return std::nullopt;
+    }
+    running_ = true;
+    auto stop = NextStop(replyLimitMs_);
+    if (!stop) GiveUpIfSilent();  // a late stop would be taken for the next reply
+    return stop;
+}
+
 bool GdbBackend::StepPastAccess() {
     // Watchpoints out for the step, or it would stop on the same access again.
     std::vector<RemotePoint> watches;
@@ -197,13 +209,7 @@ bool GdbBackend::StepPastAccess() {
     for (const RemotePoint& point : watches)
         if (!Command(point.RemovePacket(), std::string("to remove ").append(point.Describe())))
             return false;
-    if (!channel_.Send("s", replyLimitMs_)) return Fail("the debugger stub: " + channel_.error());
-    running_ = true;
-    const auto stop = NextStop(replyLimitMs_);
-    if (!stop) {
-        GiveUpIfSilent();
-        return false;
-    }
+    if (!StepOnce()) return false;
     for (const RemotePoint& point : watches)
         if (!Command(point.InsertPacket(), point.Describe())) return false;
     return true;
@@ -252,13 +258,8 @@ bool GdbBackend::StepOffBreakpoint() {
     if (*pc != exec->address) return true;
     // Out of the point, one instruction on, and the point back in.
     if (!Command(exec->RemovePacket(), "to remove execute breakpoints (Z0)")) return false;
-    if (!channel_.Send("s", replyLimitMs_)) return Fail("the debugger stub: " + channel_.error());
-    running_ = true;
-    const auto stop = NextStop(replyLimitMs_);
-    if (!stop) {
-        GiveUpIfSilent();
-        return false;
-    }
+    const auto stop = StepOnce();
+    if (!stop) return false;
     if (stop->kind == StopReply::Kind::Stopped && stop->signal != kSignalTrap) breakPending_ = true;
     return exited_ || Command(exec->InsertPacket(), exec->Describe()).has_value();
 }

@@ -79,6 +79,8 @@ class GdbBackend final : public CommandBackend {
     std::optional<StopReply> NextStop(int timeoutMs);
     // A stop that is not our own Ctrl-C's is a hit.
     void TakeStop(const StopReply& stop, bool interrupted);
+    // One "s" and its stop; null (error_ set) when it does not come.
+    std::optional<StopReply> StepOnce();
     // After a watchpoint's stop: the access done, the target stopped after it.
     bool StepPastAccess();
     // Waits up to `timeoutMs` for a stop reply and takes it in.
@@ -119,7 +121,7 @@ class GdbBackend final : public CommandBackend {
     bool exited_ = false;
     bool breakPending_ = false;
     bool watchStop_ = false;  // the pending hit is a watchpoint's, before its access
-    bool stepping_ = false;  // running, one step at a time, for the stepped watch
+    bool stepping_ = false;   // running, one step at a time, for the stepped watch
     std::optional<SteppedWatch> watch_;
     std::optional<std::uint32_t> hitPc_;  // the stepped watch's hit
     bool uninterruptible_ = false;        // Ctrl-C went unanswered once: no code refreshes

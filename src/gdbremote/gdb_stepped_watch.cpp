@@ -58,15 +58,8 @@ bool GdbBackend::StepBurst() {
                 return true;
             }
         }
-        if (!channel_.Send("s", replyLimitMs_))
-            return Fail("the debugger stub: " + channel_.error());
-        running_ = true;
-        const auto stop = NextStop(replyLimitMs_);
-        if (!stop) {
-            GiveUpIfSilent();
-            return true;
-        }
-        if (stop->kind == StopReply::Kind::Exited) return true;
+        const auto stop = StepOnce();
+        if (!stop || stop->kind == StopReply::Kind::Exited) return true;
         if (stop->signal != kSignalTrap) {  // a fault, not the step: show it
             breakPending_ = true;
             return true;

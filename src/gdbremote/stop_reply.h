@@ -11,7 +11,7 @@ struct StopReply {
     Kind kind = Kind::Stopped;
     int signal = 0;              // Stopped: the signal; Exited: status or signal
     bool breakpointHit = false;  // a watch/break reason was given
-    bool watchHit = false;  // a watchpoint's: the access has not happened yet
+    bool watchHit = false;       // a watchpoint's: the access has not happened yet
 };
 
 inline constexpr int kSignalInterrupt = 2;  // SIGINT: our Ctrl-C

@@ -128,7 +128,10 @@ TEST(PacketChannel, ResendsWhatThePeerRefusedAndGivesUpInTheEnd) {
     const Case cases[] = {
         {"taken at once", {'+'}, true, 1, ""},
         {"taken at the third try", {'-', '-', '+'}, true, 3, ""},
-        {"refused every time", {'-', '-', '-', '-', '-'}, false, 5,
+        {"refused every time",
+         {'-', '-', '-', '-', '-'},
+         false,
+         5,
          "the packet was refused 5 times"},
         {"never acknowledged", {}, false, 1, "no acknowledgement"},
     };

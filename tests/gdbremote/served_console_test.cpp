@@ -81,11 +81,11 @@ TEST_F(ServedConsoleTest, AConditionalBreakSeesTheValueStored) {
     link.condLow = 1;
     link.condHigh = 1;
     test::FakeShell shell;
-    HeadlessWaiter waiter(WaitPolicy{clock, 20000,
-                                     [](std::uint32_t ms) {
-                                         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-                                     },
-                                     {}});
+    HeadlessWaiter waiter(WaitPolicy{
+        clock,
+        20000,
+        [](std::uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); },
+        {}});
     RunControl run(link, shell, waiter);
     const PsxAddress hit = run.RunToBreakpoint(game::kLives.address, true);
     EXPECT_EQ(hit, 0x80010130u) << backend_->LastError();
