@@ -29,7 +29,8 @@ namespace tavik {
 // The code table the Result/Code editor writes is kept here rather than in
 // the target's memory (a stub has no cartridge to read it, and on an emulated
 // console that address is the kernel's): its codes are written whenever the
-// target is let go, and again on every look at it while it runs.
+// target is let go, and again, at most every kCodeRefreshMs, whenever it is
+// looked at while it runs (not on a stub that ignored a Ctrl-C).
 class GdbBackend final : public CommandBackend {
   public:
     static constexpr int kReplyLimitMs = 3000;
@@ -57,7 +58,6 @@ class GdbBackend final : public CommandBackend {
     std::string LastError() const override { return error_; }
 
     std::uint32_t packetSize() const { return packetSize_; }
-    bool running() const { return running_ || stepping_; }
     bool steppedWatch() const { return watch_.has_value(); }
     bool connected() const { return !channel_.closed(); }
 
