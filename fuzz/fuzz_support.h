@@ -6,17 +6,20 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <system_error>
 
+#include "gdbwire/byte_stream.h"
 #include "platform/port_io.h"
 #include "platform/shell.h"
 
@@ -106,6 +109,33 @@ class ReplyPort final : public PortIo {
 
   private:
     std::span<const std::uint8_t> replies_;
+    std::size_t at_ = 0;
+};
+
+// A debugger connection whose peer sends the fuzzer's bytes, `chunk` at a
+// time (packets split anywhere), then hangs up. What our side writes goes to
+// `written` (which may check it) and is otherwise dropped.
+class PeerBytesStream final : public ByteStream {
+  public:
+    PeerBytesStream(std::span<const std::uint8_t> bytes, std::size_t chunk,
+                    std::function<void(std::string_view)> written = {})
+        : bytes_(bytes), chunk_(chunk), written_(std::move(written)) {}
+    bool Write(std::string_view bytes) override {
+        if (written_) written_(bytes);
+        return true;
+    }
+    int Read(std::uint8_t* buffer, std::size_t capacity, int) override {
+        if (at_ == bytes_.size()) return -1;
+        const std::size_t n = std::min({capacity, bytes_.size() - at_, chunk_});
+        std::copy_n(bytes_.data() + at_, n, buffer);
+        at_ += n;
+        return static_cast<int>(n);
+    }
+
+  private:
+    std::span<const std::uint8_t> bytes_;
+    std::size_t chunk_;
+    std::function<void(std::string_view)> written_;
     std::size_t at_ = 0;
 };
 

@@ -2,7 +2,6 @@
 // link operations the input names, every byte the backend reads is the
 // fuzzer's, then the line closes. Each command must end, write no byte past
 // its buffer, and leave the registers as they were when it fails.
-#include <algorithm>
 #include <cstdint>
 #include <memory>
 
@@ -12,37 +11,14 @@
 #include "link/port_backend_x86.h"
 #include "link_ops.h"
 
-namespace {
-
-// Everything the backend sends is taken; what it reads is the fuzzer's bytes,
-// a few at a time (packets split anywhere), then a closed line.
-class ReplyStream final : public tavik::ByteStream {
-  public:
-    explicit ReplyStream(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
-    bool Write(std::string_view) override { return true; }
-    int Read(std::uint8_t* buffer, std::size_t capacity, int) override {
-        if (at_ == bytes_.size()) return -1;
-        const std::size_t n = std::min({capacity, bytes_.size() - at_, std::size_t{7}});
-        std::copy_n(bytes_.data() + at_, n, buffer);
-        at_ += n;
-        return static_cast<int>(n);
-    }
-
-  private:
-    std::span<const std::uint8_t> bytes_;
-    std::size_t at_ = 0;
-};
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace tavik;
     std::size_t used = 0;
     const std::vector<fuzz::LinkOp> ops = fuzz::DecodeLinkOps(fuzz::Bytes(data, size), used);
     std::string error;
-    auto backend =
-        GdbBackend::Open(std::make_unique<ReplyStream>(fuzz::Bytes(data + used, size - used)),
-                         AddressMapping(0x00400000), error, 1);
+    auto backend = GdbBackend::Open(
+        std::make_unique<fuzz::PeerBytesStream>(fuzz::Bytes(data + used, size - used), 7),
+        AddressMapping(0x00400000), error, 1);
     if (!backend) {
         TAVIK_FUZZ_CHECK(!error.empty());
         return 0;

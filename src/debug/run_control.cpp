@@ -4,17 +4,9 @@
 #include "debug/break_wait.h"
 #include "disasm/disassembler.h"
 #include "link/check_in_game.h"
+#include "protocol/little_endian.h"
 
 namespace tavik {
-
-namespace {
-
-std::uint32_t LoadLittle32(const std::uint8_t* bytes) {
-    return std::uint32_t{bytes[0]} | std::uint32_t{bytes[1]} << 8 | std::uint32_t{bytes[2]} << 16 |
-           std::uint32_t{bytes[3]} << 24;
-}
-
-}  // namespace
 
 PsxAddress RunControl::RunToBreakpoint(PsxAddress address, bool conditionalRequested) {
     if (address == kNoAddress) return kNoAddress;

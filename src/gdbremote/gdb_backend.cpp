@@ -8,6 +8,7 @@
 #include "gdbwire/hex_text.h"
 #include "gdbwire/tcp_stream.h"
 #include "protocol/cartridge_protocol.h"
+#include "protocol/little_endian.h"
 
 namespace tavik {
 
@@ -53,11 +54,6 @@ int GdbNumberOfBlockIndex(int blockIndex) {
     for (int mips = 0; mips < kGdbGprCount; ++mips)
         if (kMipsToBlockIndex[static_cast<std::size_t>(mips)] == blockIndex) return mips;
     return -1;
-}
-
-std::uint32_t LoadLittle(const std::uint8_t* bytes) {
-    return std::uint32_t{bytes[0]} | std::uint32_t{bytes[1]} << 8 | std::uint32_t{bytes[2]} << 16 |
-           std::uint32_t{bytes[3]} << 24;
 }
 
 }  // namespace
@@ -345,7 +341,7 @@ bool GdbBackend::WriteMemory(PsxAddress address, std::uint32_t count, const std:
 bool GdbBackend::ApplyCodes() {
     // Entries: target address (bit 31 set) and the half word, until address 0.
     for (std::size_t at = 0; at + 8 <= codeTable_.size(); at += 8) {
-        const std::uint32_t target = LoadLittle(&codeTable_[at]);
+        const std::uint32_t target = LoadLittle32(&codeTable_[at]);
         if (target == 0) break;
         const std::uint8_t half[2] = {codeTable_[at + 4], codeTable_[at + 5]};
         const PsxAddress address = (target | 0x80000000u) & ~1u;

@@ -3,18 +3,14 @@
 
 #include <algorithm>
 
+#include "protocol/little_endian.h"
+
 namespace tavik {
 
 namespace {
 
 std::uint8_t Code(LinkCommand command) {
     return static_cast<std::uint8_t>(command);
-}
-
-// Console memory is little-endian.
-std::uint32_t LoadLittle32(const std::uint8_t* bytes) {
-    return std::uint32_t{bytes[0]} | std::uint32_t{bytes[1]} << 8 | std::uint32_t{bytes[2]} << 16 |
-           std::uint32_t{bytes[3]} << 24;
 }
 }  // namespace
 

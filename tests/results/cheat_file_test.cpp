@@ -4,30 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "results/cheat_file.h"
 #include "results/cheat_rows.h"
 #include "results/result_file.h"
-#include "support/temp_dir.h"
+#include "cheat_test_files.h"
 
 namespace tavik {
 namespace {
 
-struct CheatFiles : ::testing::Test {
-    test::TempDir dir;
-
-    std::string Write(const std::string& name, const std::string& bytes) const {
-        const std::string path = dir.File(name);
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path;
-    }
-    static std::string Read(const std::string& path) {
-        std::ifstream file(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    }
+struct CheatFiles : test::CheatFilesOnDisk {
     // A list the user works on: one line marked, one code on.
     static ResultList WorkingList() {
         ResultList list;

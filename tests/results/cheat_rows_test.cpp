@@ -4,13 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "results/cheat_file.h"
 #include "results/cheat_rows.h"
-#include "support/temp_dir.h"
+#include "cheat_test_files.h"
 
 namespace tavik {
 namespace {
@@ -34,19 +32,7 @@ std::vector<std::string> Codes(const CheatSelection& selection) {
     return codes;
 }
 
-struct CheatRowsTest : ::testing::Test {
-    test::TempDir dir;
-
-    std::string Write(const std::string& name, const std::string& bytes) const {
-        const std::string path = dir.File(name);
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path;
-    }
-    static std::string Read(const std::string& path) {
-        std::ifstream file(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    }
-};
+using CheatRowsTest = test::CheatFilesOnDisk;
 
 TEST_F(CheatRowsTest, MarkedLinesWithTheValuesOfOneColumn) {
     ResultList list;
