@@ -278,18 +278,26 @@ bool GdbBackend::ReadChunk(std::uint64_t stubAddress, std::uint32_t count, std::
     return true;
 }
 
-bool GdbBackend::ReadMemory(PsxAddress address, std::uint32_t count, std::uint8_t* buffer) {
-    if (!EnsureHalted()) return false;
+bool GdbBackend::ReadStub(std::uint64_t stubAddress, std::uint32_t count, std::uint8_t* buffer) {
     const std::uint32_t chunk = (packetSize_ - kPacketOverhead) / 2;
-    std::uint32_t done = 0;
-    while (done < count) {
-        const PsxAddress at = address + done;
-        const std::uint32_t piece = mapping_.ContiguousFrom(at, std::min(chunk, count - done));
+    for (std::uint32_t done = 0; done < count;) {
+        const auto at = static_cast<std::uint32_t>(stubAddress + done);
         std::uint32_t got = 0;
-        if (!ReadChunk(mapping_.ToStub(at), piece, buffer + done, got)) return false;
+        if (!ReadChunk(at, std::min(chunk, count - done), buffer + done, got)) return false;
         // A stub may give less than asked (the end of what it maps); never nothing.
         if (got == 0) return Fail("the debugger stub read no memory at " + Hex32(at));
         done += got;
+    }
+    return true;
+}
+
+bool GdbBackend::ReadMemory(PsxAddress address, std::uint32_t count, std::uint8_t* buffer) {
+    if (!EnsureHalted()) return false;
+    for (std::uint32_t done = 0; done < count;) {
+        const PsxAddress at = address + done;
+        const std::uint32_t piece = mapping_.ContiguousFrom(at, count - done);
+        if (!ReadStub(mapping_.ToStub(at), piece, buffer + done)) return false;
+        done += piece;
     }
     // The table kept aside reads back as it was written.
     const std::uint64_t tableEnd = std::uint64_t{kCodeTableAddress} + codeTable_.size();

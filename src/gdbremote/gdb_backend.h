@@ -89,6 +89,8 @@ class GdbBackend final : public CommandBackend {
 
     bool ReadChunk(std::uint64_t stubAddress, std::uint32_t count, std::uint8_t* buffer,
                    std::uint32_t& got);
+    // Stub addresses, in packets of the negotiated size.
+    bool ReadStub(std::uint64_t stubAddress, std::uint32_t count, std::uint8_t* buffer);
     bool WriteStub(std::uint64_t stubAddress, std::uint32_t count, const std::uint8_t* data);
     std::optional<std::vector<std::uint32_t>> ReadAllRegisters();
     bool RemovePoints();
@@ -106,7 +108,6 @@ class GdbBackend final : public CommandBackend {
     // Steps for a few milliseconds; true when a hit, an end or a failure came.
     bool StepBurst();
     std::optional<std::uint32_t> ReadPc();
-    std::optional<std::vector<std::uint8_t>> ReadStub(std::uint64_t address, std::uint32_t count);
 
     // The code table kept aside (see the class comment).
     bool CapturesCodeTable(PsxAddress address, std::uint32_t count) const;

@@ -8,21 +8,6 @@
 
 namespace tavik {
 
-std::optional<std::vector<std::uint8_t>> GdbBackend::ReadStub(std::uint64_t address,
-                                                              std::uint32_t count) {
-    std::vector<std::uint8_t> bytes(count);
-    for (std::uint32_t done = 0; done < count;) {
-        std::uint32_t got = 0;
-        if (!ReadChunk(address + done, count - done, bytes.data() + done, got)) return std::nullopt;
-        if (got == 0) {
-            Fail("the debugger stub read no memory of the watch");
-            return std::nullopt;
-        }
-        done += got;
-    }
-    return bytes;
-}
-
 std::optional<std::uint32_t> GdbBackend::ReadPc() {
     const auto reply = Exchange(std::string("p").append(HexNumber(kGdbPcRegister)));
     if (!reply) return std::nullopt;
@@ -39,9 +24,9 @@ bool GdbBackend::StartSteppedWatch(const RemotePoint& point) {
         return Fail(
             "the debugger stub has no write watchpoints, and a stepped one watches at "
             "most 64 bytes");
-    auto bytes = ReadStub(point.address, point.length);
-    if (!bytes) return false;
-    watch_ = SteppedWatch{point.address, point.length, std::move(*bytes)};
+    std::vector<std::uint8_t> bytes(point.length);
+    if (!ReadStub(point.address, point.length, bytes.data())) return false;
+    watch_ = SteppedWatch{point.address, point.length, std::move(bytes)};
     return true;
 }
 
@@ -64,10 +49,10 @@ bool GdbBackend::StepBurst() {
             breakPending_ = true;
             return true;
         }
-        auto now = ReadStub(watch_->stubAddress, watch_->length);
-        if (!now) return true;
-        if (*now != watch_->last) {
-            watch_->last = std::move(*now);
+        std::vector<std::uint8_t> now(watch_->length);
+        if (!ReadStub(watch_->stubAddress, watch_->length, now.data())) return true;
+        if (now != watch_->last) {
+            watch_->last = std::move(now);
             breakPending_ = true;
             hitPc_ = *pc;  // the instruction that stored
             return true;
