@@ -197,17 +197,25 @@ std::optional<StopReply> GdbBackend::StepOnce() {
     return stop;
 }
 
+bool GdbBackend::InsertPoint(const RemotePoint& point) {
+    return Command(point.InsertPacket(), point.Describe()).has_value();
+}
+
+bool GdbBackend::RemovePoint(const RemotePoint& point) {
+    return Command(point.RemovePacket(), std::string("to remove ").append(point.Describe()))
+        .has_value();
+}
+
 bool GdbBackend::StepPastAccess() {
     // Watchpoints out for the step, or it would stop on the same access again.
     std::vector<RemotePoint> watches;
     for (const RemotePoint& point : points_)
         if (point.type != '0') watches.push_back(point);
     for (const RemotePoint& point : watches)
-        if (!Command(point.RemovePacket(), std::string("to remove ").append(point.Describe())))
-            return false;
+        if (!RemovePoint(point)) return false;
     if (!StepOnce()) return false;
     for (const RemotePoint& point : watches)
-        if (!Command(point.InsertPacket(), point.Describe())) return false;
+        if (!InsertPoint(point)) return false;
     return true;
 }
 
@@ -253,11 +261,11 @@ bool GdbBackend::StepOffBreakpoint() {
     if (!pc) return false;
     if (*pc != exec->address) return true;
     // Out of the point, one instruction on, and the point back in.
-    if (!Command(exec->RemovePacket(), "to remove execute breakpoints (Z0)")) return false;
+    if (!RemovePoint(*exec)) return false;
     const auto stop = StepOnce();
     if (!stop) return false;
     if (stop->kind == StopReply::Kind::Stopped && stop->signal != kSignalTrap) breakPending_ = true;
-    return exited_ || Command(exec->InsertPacket(), exec->Describe()).has_value();
+    return exited_ || InsertPoint(*exec);
 }
 
 std::int64_t GdbBackend::QueryStatus() {
@@ -424,8 +432,7 @@ bool GdbBackend::SetRegister(int blockIndex, std::uint32_t value) {
 bool GdbBackend::RemovePoints() {
     bool removed = true;
     for (const RemotePoint& point : points_)
-        if (!Command(point.RemovePacket(), std::string("to remove ") + point.Describe()))
-            removed = false;
+        if (!RemovePoint(point)) removed = false;
     points_.clear();
     return removed;
 }

@@ -93,6 +93,8 @@ class GdbBackend final : public CommandBackend {
     bool ReadStub(std::uint64_t stubAddress, std::uint32_t count, std::uint8_t* buffer);
     bool WriteStub(std::uint64_t stubAddress, std::uint32_t count, const std::uint8_t* data);
     std::optional<std::vector<std::uint32_t>> ReadAllRegisters();
+    bool InsertPoint(const RemotePoint& point);
+    bool RemovePoint(const RemotePoint& point);
     bool RemovePoints();
     // A target stopped on its execute breakpoint would stop there again at
     // once: it takes one step without it first, as a debugger does.
