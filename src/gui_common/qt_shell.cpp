@@ -7,6 +7,8 @@
 #include <QMessageBox>
 #include <QStringList>
 
+#include "gui_common/run_modal.h"
+
 namespace tavik::gui {
 
 namespace {
@@ -103,7 +105,7 @@ MessageAnswer QtShell::messageBox(const std::string& text, const std::string& ti
     ModalScope modal(*this);
     QMessageBox box(ToQt(icon), QString::fromStdString(title), QString::fromStdString(text),
                     ToQt(buttons), QApplication::activeWindow());
-    switch (box.exec()) {
+    switch (RunModal(box)) {
         case QMessageBox::Cancel:
             return MessageAnswer::Cancel;
         case QMessageBox::Yes:
@@ -133,22 +135,26 @@ void QtShell::endWaitCursor() {
 }
 
 std::optional<std::string> QtShell::openFileName(const FileDialogRequest& request) {
-    ModalScope modal(*this);
-    const QString path = QFileDialog::getOpenFileName(
-        QApplication::activeWindow(), QString::fromStdString(request.title),
-        QString::fromStdString(request.initialName), QtFilterFromPairs(request.filter));
-    if (path.isEmpty()) return std::nullopt;
-    return WithDefaultExtension(path, request.defaultExt).toStdString();
+    return AskFileName(request, QFileDialog::AcceptOpen);
 }
 
 std::optional<std::string> QtShell::saveFileName(const FileDialogRequest& request) {
+    return AskFileName(request, QFileDialog::AcceptSave);
+}
+
+std::optional<std::string> QtShell::AskFileName(const FileDialogRequest& request, int acceptMode) {
     ModalScope modal(*this);
-    QFileDialog::Options options;
-    if (!request.overwritePrompt) options |= QFileDialog::DontConfirmOverwrite;
-    const QString path = QFileDialog::getSaveFileName(
-        QApplication::activeWindow(), QString::fromStdString(request.title),
-        QString::fromStdString(request.initialName), QtFilterFromPairs(request.filter), nullptr,
-        options);
+    QFileDialog dialog(QApplication::activeWindow(), QString::fromStdString(request.title),
+                       QString::fromStdString(request.initialName),
+                       QtFilterFromPairs(request.filter));
+    const auto mode = static_cast<QFileDialog::AcceptMode>(acceptMode);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
+                                                       : QFileDialog::AnyFile);
+    if (!request.overwritePrompt) dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (RunModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    const QString path = dialog.selectedFiles().constFirst();
     if (path.isEmpty()) return std::nullopt;
     return WithDefaultExtension(path, request.defaultExt).toStdString();
 }

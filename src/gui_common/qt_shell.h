@@ -31,6 +31,8 @@ class QtShell final : public QObject, public Shell {
 
   private:
     class ModalScope;
+    // A file dialog modal to the active window; `acceptMode` a QFileDialog::AcceptMode.
+    std::optional<std::string> AskFileName(const FileDialogRequest& request, int acceptMode);
     int waitDepth_ = 0;
     int modalDepth_ = 0;
     bool escape_ = false;

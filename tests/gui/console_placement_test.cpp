@@ -46,7 +46,7 @@ struct ConsolePlacement : ::testing::Test {
         launcher->show();
     }
     void Exit() {
-        QTest::keyClick(launcher.get(), Qt::Key_Escape);
+        launcher->close();  // the close box ends it without a question
         std::string error;
         ASSERT_TRUE(profile->save(&error)) << error;
     }

@@ -125,9 +125,9 @@ TEST_F(Launcher, ReadsItsSettingsAndWritesThemBackAtExit) {
 
     directory.current = "/elsewhere";  // a file dialog moved it
     context->link.portBase = 0x330;
-    QTest::keyClick(launcher.get(), Qt::Key_Escape);
-    EXPECT_EQ(launcher->result(), QDialog::Rejected);
-    EXPECT_TRUE(shell.boxes.empty()) << "Escape asks nothing";
+    shell.answer(MessageAnswer::Ok);
+    Click(IDC_EXIT_PROGRAM);
+    EXPECT_EQ(launcher->result(), QDialog::Accepted);
     EXPECT_EQ(profile.getString("Main", "Dir", ""), "/elsewhere");
     EXPECT_EQ(profile.getInt("TVK", "Port", 0), 0x330);
     EXPECT_EQ(profile.getInt("TVK", "DataMask", 0), -16);
@@ -147,17 +147,26 @@ TEST_F(Launcher, TheCloseBoxSavesWithoutAskingAndAVanishedDirectoryIsIgnored) {
     EXPECT_EQ(profile.getInt("TVK", "Caetla", 0), 1);
 }
 
-TEST_F(Launcher, ExitAsksFirst) {
+TEST_F(Launcher, ExitAsksFirstFromTheButtonAndFromEscape) {
     struct Case {
+        bool escape;
         MessageAnswer answer;
         bool ends;
     };
-    for (const Case c : {Case{MessageAnswer::Cancel, false}, Case{MessageAnswer::Ok, true}}) {
-        SCOPED_TRACE(c.ends);
+    for (const Case c : {Case{false, MessageAnswer::Cancel, false},
+                         Case{false, MessageAnswer::Ok, true},
+                         Case{true, MessageAnswer::Cancel, false},
+                         Case{true, MessageAnswer::Ok, true}}) {
+        SCOPED_TRACE(testing::Message() << (c.escape ? "Escape" : "button 5") << " ends "
+                                        << c.ends);
         shell.boxes.clear();
+        profile = Profile("/nonexistent/never-written.ini");
         Start();
         shell.answer(c.answer);
-        Click(IDC_EXIT_PROGRAM);
+        if (c.escape)
+            QTest::keyClick(launcher.get(), Qt::Key_Escape);
+        else
+            Click(IDC_EXIT_PROGRAM);
         ASSERT_EQ(shell.boxes.size(), 1u);
         EXPECT_EQ(shell.boxes[0].text, "Sure to Exit ?");
         EXPECT_EQ(shell.boxes[0].title, "Tavik");

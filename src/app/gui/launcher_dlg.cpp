@@ -1,6 +1,8 @@
 #include "app/gui/launcher_dlg.h"
+#include "gui_common/run_modal.h"
 
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -93,7 +95,7 @@ void CLauncherDlg::OnMemoryEditor() {
 void CLauncherDlg::OnCommSettings() {
     if (!model_.memEditClosed) return;
     CSettingsDlg dialog(context_, CurrentCommSettings(context_), this);
-    if (dialog.exec() != QDialog::Accepted) return;
+    if (RunModal(dialog) != QDialog::Accepted) return;
     std::string error;
     const bool opened = ApplyCommSettings(context_, dialog.settings(), error);
     ConsoleWindowFollowsTarget();
@@ -134,7 +136,15 @@ void CLauncherDlg::OnExitProgram() {
 
 void CLauncherDlg::OnAbout() {
     CAboutDlg about(this);
-    about.exec();
+    RunModal(about);
+}
+
+void CLauncherDlg::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        OnExitProgram();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void CLauncherDlg::contextMenuEvent(QContextMenuEvent* event) {

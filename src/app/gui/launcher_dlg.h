@@ -72,6 +72,8 @@ class CLauncherDlg final : public QDialog, public LauncherMessages {
 
   protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+    // Escape asks "Sure to Exit ?" as button 5 does: one key must not end the program.
+    void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
   private:

@@ -71,13 +71,19 @@ int main(int argc, char** argv) {
     AppContext context(profile, shell, clock, currentDirectory, target.port());
     context.target = &target;
     context.link.SetRemote(target.remote());
+    int status = 0;
     {
-        // The launcher shows the console's own window while that console is the target.
+        // The launcher is an ordinary window beside the work windows (each takes
+        // input while it is open) and the program ends when it ends. It shows
+        // the console's own window while that console is the target.
         gui::CLauncherDlg launcher(context);
-        launcher.exec();
+        QApplication::setQuitOnLastWindowClosed(false);
+        QObject::connect(&launcher, &QDialog::finished, &application, &QApplication::quit);
+        launcher.show();
+        status = QApplication::exec();
     }
     std::string saveError;
     if (profile.savingEnabled() && !profile.save(&saveError))
         std::fprintf(stderr, "tavik: settings not saved: %s\n", saveError.c_str());
-    return 0;
+    return status;
 }

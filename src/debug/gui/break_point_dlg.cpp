@@ -1,4 +1,5 @@
 #include "debug/gui/break_point_dlg.h"
+#include "gui_common/run_modal.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -69,7 +70,7 @@ void CBreakPointDlg::keyPressEvent(QKeyEvent* event) {
 bool DialogBreakWaiter::WaitForHit(BreakWait& wait) {
     CBreakPointDlg dialog(shell_, wait, parent_);
     current_ = &dialog;
-    const bool hit = dialog.exec() == QDialog::Accepted;
+    const bool hit = RunModal(dialog) == QDialog::Accepted;
     current_ = nullptr;
     return hit;
 }
@@ -77,7 +78,7 @@ bool DialogBreakWaiter::WaitForHit(BreakWait& wait) {
 void DialogBreakWaiter::WaitFreeRun(BreakWait& wait) {
     CBreakPointDlg dialog(shell_, wait, parent_);
     current_ = &dialog;
-    dialog.exec();
+    RunModal(dialog);
     current_ = nullptr;
 }
 

@@ -8,14 +8,15 @@
 #include "display/gui/color_convert.h"
 #include "display/gui/color_preview.h"
 #include "display/gui/display_ids.h"
+#include "gui_common/run_modal.h"
 
 namespace tavik::gui {
 
 ColorChooser SystemColorChooser() {
     return [](ColorRef initial, QWidget* parent) -> std::optional<ColorRef> {
-        const QColor chosen = QColorDialog::getColor(ToQColor(initial), parent);
-        if (!chosen.isValid()) return std::nullopt;
-        return FromQColor(chosen);
+        QColorDialog dialog(ToQColor(initial), parent);
+        if (RunModal(dialog) != QDialog::Accepted) return std::nullopt;
+        return FromQColor(dialog.selectedColor());
     };
 }
 

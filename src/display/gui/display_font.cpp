@@ -1,4 +1,5 @@
 #include "display/gui/display_font.h"
+#include "gui_common/run_modal.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -51,7 +52,7 @@ FontChooser SystemFontChooser() {
     return [](const FontRequest& request, QWidget* parent) -> std::optional<QFont> {
         QFontDialog dialog(request.initial, parent);
         dialog.setOptions(request.options);
-        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+        if (RunModal(dialog) != QDialog::Accepted) return std::nullopt;
         return dialog.selectedFont();
     };
 }

@@ -1,4 +1,5 @@
 #include "memedit/gui/interval_dlg.h"
+#include "gui_common/run_modal.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -92,7 +93,7 @@ IntervalOutcome RunSaveMemInterval(QWidget* parent, const SaveIntervalInputs& in
     CSaveIntervalDlg dialog(inputs.shell,
                             DefaultInterval(view.base(), view.viewStart(), view.visibleBytes()),
                             view.mode(), stored, parent);
-    if (dialog.exec() != QDialog::Accepted) return IntervalOutcome::Cancelled;
+    if (RunModal(dialog) != QDialog::Accepted) return IntervalOutcome::Cancelled;
     stored = dialog.columns();
 
     IntervalRequest request;

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "context/app_context.h"
+#include "gui_common/run_modal.h"
 #include "gui_common/template_dialog.h"
 #include "memedit/label_edit.h"
 #include "memedit/label_editor_fields.h"
@@ -62,6 +63,6 @@ class CLabelEditorDlg final : public TemplateDialog {
 bool EditLabel(
     AppContext& context, const LabelEditRequest& request, const StoreWord& storeWord,
     QWidget* parent,
-    const std::function<int(QDialog&)>& runDialog = [](QDialog& dialog) { return dialog.exec(); });
+    const std::function<int(QDialog&)>& runDialog = [](QDialog& dialog) { return RunModal(dialog); });
 
 }  // namespace tavik::gui

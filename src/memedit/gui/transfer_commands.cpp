@@ -1,4 +1,5 @@
 #include "memedit/gui/transfer_commands.h"
+#include "gui_common/run_modal.h"
 
 #include <QString>
 
@@ -12,7 +13,7 @@ namespace {
 std::optional<std::string> RunDialog(AppContext& context, CMemLoadDlg& dialog) {
     const std::string folder = context.currentDirectory.get();
     if (!folder.empty()) dialog.setDirectory(QString::fromStdString(folder));
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    if (RunModal(dialog) != QDialog::Accepted) return std::nullopt;
     std::string path = dialog.fileName();
     if (path.empty()) return std::nullopt;
     return path;

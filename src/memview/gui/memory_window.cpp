@@ -1,4 +1,5 @@
 #include "memview/gui/memory_window.h"
+#include "gui_common/run_modal.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -530,7 +531,7 @@ void CMemory::OpenJumpDialog(JumpListMode mode) {
     sources.edited = &context_.edited;
     sources.history = &context_.jumpHistory;
     CJumpToAddressDlg dialog(context_.shell, mode, sources, this);
-    if (dialog.exec() != QDialog::Accepted || !dialog.address()) return;
+    if (RunModal(dialog) != QDialog::Accepted || !dialog.address()) return;
     RecordJump(mode, *dialog.address(), context_.jumpHistory);
     JumpTo(*dialog.address());
 }
@@ -585,7 +586,7 @@ void CMemory::OnFollow() {
 
 void CMemory::OnDisplayOptions() {
     CAsmOptionsDlg dialog(context_.shell, context_.disassembler, view_.widths().disaWidth, this);
-    if (dialog.exec() != QDialog::Accepted) return;
+    if (RunModal(dialog) != QDialog::Accepted) return;
     if (dialog.WidthChanged()) {
         view_.widths().disaWidth = dialog.DisaWidth();
         if (view_.mode() == ViewMode::Disassembly) ResizeToCharacters(dialog.DisaWidth());
@@ -594,7 +595,7 @@ void CMemory::OnDisplayOptions() {
 
 void CMemory::OnColors() {
     CColorsDlg dialog(context_.colors, colorChooser, this);
-    dialog.exec();  // the table changes in place, whatever way the dialog ends
+    RunModal(dialog);  // the table changes in place, whatever way the dialog ends
     DisplayOptionsChanged();
 }
 

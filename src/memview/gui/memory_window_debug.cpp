@@ -3,6 +3,7 @@
 #include <QPoint>
 
 #include "debug/gui/break_point_editor_dlg.h"
+#include "gui_common/run_modal.h"
 #include "debug/gui/registers_window.h"
 #include "link/check_in_game.h"
 #include "memview/gui/memory_canvas.h"
@@ -64,7 +65,7 @@ void CMemory::OnDoubleClick(QPoint at) {
 
 void CMemory::OnSetHbp() {
     CBreakPointEditorDlg dialog(context_.shell, context_.link, this);
-    dialog.exec();
+    RunModal(dialog);
 }
 
 // --- registers window ---

@@ -1,6 +1,7 @@
 // The memory editor's Search menu: byte, string and fuzzy number searches,
 // the listing search and their repeats.
 #include "memedit/gui/find_listing_dlg.h"
+#include "gui_common/run_modal.h"
 #include "memedit/gui/find_search_dlg.h"
 #include "memedit/memory_search_command.h"
 #include "memview/gui/memory_window.h"
@@ -15,7 +16,7 @@ void CMemory::OpenSearchDialog(SearchKind kind) {
     if (!source_.CheckInGame(true)) return;
     CSearchDlg dialog(context_.shell, kind, search_, view_.base(), view_.cursor(), view_.limit(),
                       this);
-    if (dialog.exec() != QDialog::Accepted) return;
+    if (RunModal(dialog) != QDialog::Accepted) return;
     search_ = dialog.state();
     EditorSearch target = SearchTarget();
     if (dialog.input() == SearchInput::Ok) SearchFromCaret(search_, target);
@@ -35,7 +36,7 @@ void CMemory::FindListing(ListingDirection direction, bool fromDialog) {
 void CMemory::OnSearchListing() {
     if (!source_.CheckInGame(true)) return;
     CListingSearchDlg dialog(listing_, view_.base(), view_.limit(), this);
-    if (dialog.exec() != QDialog::Accepted) return;
+    if (RunModal(dialog) != QDialog::Accepted) return;
     listing_ = dialog.state();
     FindListing(listing_.direction, true);
 }

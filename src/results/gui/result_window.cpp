@@ -1,4 +1,5 @@
 #include "results/gui/result_window.h"
+#include "gui_common/run_modal.h"
 
 #include <cstdlib>
 #include <optional>
@@ -494,13 +495,13 @@ void CResult::OnExit() {
 
 void CResult::OnSetValue() {
     CSetValueDlg dialog(context_.shell, static_cast<std::int32_t>(editor_.CursorValue()), this);
-    if (dialog.exec() == QDialog::Accepted)
+    if (RunModal(dialog) == QDialog::Accepted)
         editor_.SetCursorValue(static_cast<std::uint32_t>(dialog.value()));
 }
 
 void CResult::OnMemoryLocation() {
     CMemoryLocationDlg dialog(context_.shell, editor_.CursorAddress(), this);
-    if (dialog.exec() == QDialog::Accepted) editor_.SetCursorLocation(dialog.value());
+    if (RunModal(dialog) == QDialog::Accepted) editor_.SetCursorLocation(dialog.value());
 }
 
 void CResult::OnMemoryEditor() {

@@ -1,4 +1,5 @@
 #include "search/gui/code_search_window.h"
+#include "gui_common/run_modal.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -185,7 +186,7 @@ void CodeSearchWindow::OnStartSearch() {
 
 void CodeSearchWindow::OnRestrict() {
     CRestrictSearchDlg dialog(context_.shell, kRestrictCaption, owner_.restrictInput, this);
-    if (dialog.exec() != QDialog::Accepted) return;
+    if (RunModal(dialog) != QDialog::Accepted) return;
     owner_.restrictInput = dialog.input();
     CodeSearch& search = owner_.Search();
     search.Params().lo = dialog.bounds().lo;
@@ -199,7 +200,7 @@ void CodeSearchWindow::OnRestrict() {
 
 void CodeSearchWindow::OnChangeAmount() {
     CRestrictSearchDlg dialog(context_.shell, kChangeAmountCaption, owner_.changeInput, this);
-    if (dialog.exec() != QDialog::Accepted) return;
+    if (RunModal(dialog) != QDialog::Accepted) return;
     owner_.changeInput = dialog.input();
     owner_.Search().Params().lo = dialog.bounds().lo;
     owner_.Search().Params().hi = dialog.bounds().hi;
@@ -208,14 +209,14 @@ void CodeSearchWindow::OnChangeAmount() {
 
 void CodeSearchWindow::AskBitsAndContinue(SearchMode mode) {
     CBitCountDlg dialog(context_.shell, owner_.Search().Params().bitCount, this);
-    if (dialog.exec() != QDialog::Accepted) return;
+    if (RunModal(dialog) != QDialog::Accepted) return;
     owner_.Search().Params().bitCount = dialog.bitCount();
     Continue(mode);
 }
 
 void CodeSearchWindow::OnSameAsSnapshot() {
     CSearchHistoryDlg dialog(context_.shell, owner_.Search().Engine().History(), true, this);
-    if (dialog.exec() != QDialog::Accepted) return;
+    if (RunModal(dialog) != QDialog::Accepted) return;
     owner_.Search().Params().snapshotIndex = dialog.selectedIndex();
     repaint();
     Continue(SearchMode::SameAsSnapshot);
@@ -243,12 +244,12 @@ void CodeSearchWindow::OnWriteDump() {
 
 void CodeSearchWindow::OnHistory() {
     CSearchHistoryDlg dialog(context_.shell, owner_.Search().Engine().History(), false, this);
-    dialog.exec();
+    RunModal(dialog);
 }
 
 void CodeSearchWindow::OnOptions() {
     CSearchOptionsDlg dialog(context_.shell, owner_.Search().Params(), this);
-    if (dialog.exec() != QDialog::Accepted) return;
+    if (RunModal(dialog) != QDialog::Accepted) return;
     SearchParameters& params = owner_.Search().Params();
     params.start = dialog.start();
     params.end = dialog.end();

@@ -17,6 +17,7 @@
 #include <span>
 #include <string>
 
+#include "gui_common/run_modal.h"
 #include "sim/devices.h"
 #include "sim/machine.h"
 #include "sim/simulated_console.h"
@@ -220,10 +221,11 @@ bool SimConsoleWindow::LoadProgram(const QString& path) {
 }
 
 void SimConsoleWindow::ChooseProgram() {
-    const QString path =
-        QFileDialog::getOpenFileName(this, QStringLiteral("Load program"), QString(),
-                                     QStringLiteral("PS-X EXE (*.exe *.psx);;All files (*)"));
-    if (!path.isEmpty()) LoadProgram(path);
+    QFileDialog dialog(this, QStringLiteral("Load program"), QString(),
+                       QStringLiteral("PS-X EXE (*.exe *.psx);;All files (*)"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (gui::RunModal(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+        LoadProgram(dialog.selectedFiles().constFirst());
 }
 
 void SimConsoleWindow::ToggleGame() {

@@ -8,6 +8,7 @@
 #include <QPointer>
 
 #include "context/app_context.h"
+#include "gui_common/run_modal.h"
 #include "memedit/memory_commands.h"
 #include "watch/gui/watch_window.h"
 #include "watch/watch_board.h"
@@ -60,7 +61,7 @@ class ObserveWindows final : public QObject, private WatchHost {
     CWatch& window(int slot) { return *windows_[static_cast<std::size_t>(slot)]; }
     const WatchBoard& board() const { return board_; }
     // Runs the Create dialog; tests hand in their own to drive it.
-    std::function<int(QDialog&)> runDialog = [](QDialog& dialog) { return dialog.exec(); };
+    std::function<int(QDialog&)> runDialog = [](QDialog& dialog) { return RunModal(dialog); };
 
   private:
     // --- WatchHost ---
