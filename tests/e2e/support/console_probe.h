@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tavik::e2e {
+
+// Console memory as the running program serves it to a debugger
+// (`tavik --gdb-listen`): each read attaches, reads and detaches, so the game
+// stops only for the moment of the read and plays on afterwards.
+class ConsoleProbe {
+  public:
+    explicit ConsoleProbe(std::uint16_t port = 0) : port_(port) {}
+    void SetPort(std::uint16_t port) { port_ = port; }
+
+    std::optional<std::vector<std::uint8_t>> Read(std::uint32_t address, std::uint32_t count);
+    // A little-endian value of 1, 2 or 4 bytes.
+    std::optional<std::uint32_t> Value(std::uint32_t address, int width);
+    // Why the last read failed.
+    const std::string& error() const { return error_; }
+
+  private:
+    std::uint16_t port_;
+    std::string error_;
+};
+
+}  // namespace tavik::e2e

@@ -1,0 +1,292 @@
+#include "e2e/support/desktop.h"
+
+#include <X11/XKBlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <chrono>
+#include <sstream>
+#include <thread>
+
+namespace tavik::e2e {
+
+namespace {
+
+void Pause(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+// One property of a window as a list of 32-bit items (Xlib hands them as longs).
+std::vector<unsigned long> LongsProperty(Display* display, Window window, Atom property,
+                                         Atom type) {
+    Atom actualType = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<unsigned long> values;
+    if (XGetWindowProperty(display, window, property, 0, 4096, False, type, &actualType, &format,
+                           &count, &after, &data) == Success &&
+        data != nullptr && format == 32) {
+        const auto* items = reinterpret_cast<const unsigned long*>(data);
+        values.assign(items, items + count);
+    }
+    if (data != nullptr) XFree(data);
+    return values;
+}
+
+std::string TextProperty(Display* display, Window window, Atom property, Atom type) {
+    Atom actualType = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::string text;
+    if (XGetWindowProperty(display, window, property, 0, 1024, False, type, &actualType, &format,
+                           &count, &after, &data) == Success &&
+        data != nullptr && format == 8)
+        text.assign(reinterpret_cast<const char*>(data), count);
+    if (data != nullptr) XFree(data);
+    return text;
+}
+
+// Windows come and go between a listing and a question about one of them:
+// an error about a window that is gone is an empty answer, not the end of
+// the test program (Xlib's own handler exits).
+int IgnoreError(Display*, XErrorEvent*) {
+    return 0;
+}
+
+}  // namespace
+
+std::string Describe(const ScreenRect& r) {
+    std::ostringstream out;
+    out << r.width << "x" << r.height << " at (" << r.x << "," << r.y << ")";
+    return out.str();
+}
+
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        Pause(20);
+    }
+    return true;
+}
+
+Desktop::Desktop(const std::string& display) : display_(XOpenDisplay(display.c_str())) {
+    XSetErrorHandler(IgnoreError);
+}
+
+Desktop::~Desktop() {
+    if (display_ != nullptr) XCloseDisplay(display_);
+}
+
+unsigned long Desktop::AtomNamed(const char* name) {
+    return XInternAtom(display_, name, False);
+}
+
+void Desktop::Sync() {
+    XSync(display_, False);
+}
+
+std::vector<XWindow> Desktop::Windows() {
+    std::vector<XWindow> shown;
+    for (unsigned long window : LongsProperty(display_, DefaultRootWindow(display_),
+                                              AtomNamed("_NET_CLIENT_LIST_STACKING"), XA_WINDOW))
+        if (Shown(window)) shown.push_back(window);
+    return shown;
+}
+
+std::string Desktop::Title(XWindow window) {
+    std::string title =
+        TextProperty(display_, window, AtomNamed("_NET_WM_NAME"), AtomNamed("UTF8_STRING"));
+    if (title.empty()) title = TextProperty(display_, window, XA_WM_NAME, XA_STRING);
+    return title;
+}
+
+bool Desktop::Shown(XWindow window) {
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(display_, window, &attributes) != 0 &&
+           attributes.map_state == IsViewable;
+}
+
+std::optional<XWindow> Desktop::FindWindow(const std::string& title) {
+    for (XWindow window : Windows())
+        if (Title(window) == title) return window;
+    return std::nullopt;
+}
+
+std::optional<XWindow> Desktop::WaitWindow(const std::string& title, int timeoutMs) {
+    std::optional<XWindow> found;
+    WaitUntil([&] { return (found = FindWindow(title)).has_value(); }, timeoutMs);
+    return found;
+}
+
+bool Desktop::WaitGone(const std::string& title, int timeoutMs) {
+    return WaitUntil([&] { return !FindWindow(title).has_value(); }, timeoutMs);
+}
+
+ScreenRect Desktop::ClientRect(XWindow window) {
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(display_, window, &attributes) == 0) return {};
+    int x = 0, y = 0;
+    Window child = None;
+    XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &x, &y, &child);
+    return {x, y, attributes.width, attributes.height};
+}
+
+ScreenRect Desktop::FrameRect(XWindow window) {
+    ScreenRect rect = ClientRect(window);
+    const auto extents =
+        LongsProperty(display_, window, AtomNamed("_NET_FRAME_EXTENTS"), XA_CARDINAL);
+    if (extents.size() == 4) {  // left, right, top, bottom
+        const int left = static_cast<int>(extents[0]), right = static_cast<int>(extents[1]);
+        const int top = static_cast<int>(extents[2]), bottom = static_cast<int>(extents[3]);
+        rect = {rect.x - left, rect.y - top, rect.width + left + right, rect.height + top + bottom};
+    }
+    return rect;
+}
+
+std::optional<XWindow> Desktop::ActiveWindow() {
+    const auto active = LongsProperty(display_, DefaultRootWindow(display_),
+                                      AtomNamed("_NET_ACTIVE_WINDOW"), XA_WINDOW);
+    if (active.empty() || active[0] == None) return std::nullopt;
+    return active[0];
+}
+
+bool Desktop::Activate(XWindow window) {
+    if (ActiveWindow() == window) return true;
+    const ScreenRect client = ClientRect(window);
+    const ScreenRect frame = FrameRect(window);
+    // Left of the middle of the title bar: clear of the frame's buttons.
+    const int titleHeight = client.y - frame.y;
+    Click(frame.x + frame.width * 2 / 5, titleHeight > 2 ? frame.y + titleHeight / 2 : client.y);
+    return WaitUntil([&] { return ActiveWindow() == window; }, 10000);
+}
+
+void Desktop::KeyEvent(unsigned int keycode, bool press) {
+    XTestFakeKeyEvent(display_, keycode, press ? True : False, CurrentTime);
+    Sync();
+}
+
+void Desktop::Press(unsigned long keysym, bool withShift) {
+    const KeyCode code = XKeysymToKeycode(display_, keysym);
+    if (code == 0) return;
+    const bool shift = withShift || XkbKeycodeToKeysym(display_, code, 0, 0) != keysym;
+    const KeyCode shiftCode = XKeysymToKeycode(display_, XK_Shift_L);
+    if (shift) KeyEvent(shiftCode, true);
+    KeyEvent(code, true);
+    KeyEvent(code, false);
+    if (shift) KeyEvent(shiftCode, false);
+    // A keyboard's pace: a program that reads the key state between events
+    // (the Escape check of long operations) sees each key down for a moment.
+    Pause(15);
+}
+
+void Desktop::Key(const std::string& combination) {
+    std::vector<std::string> parts;
+    std::string part;
+    for (char c : combination + "+") {
+        if (c == '+' && !part.empty()) {
+            parts.push_back(part);
+            part.clear();
+        } else {
+            part += c;
+        }
+    }
+    const std::string key = parts.back();
+    parts.pop_back();
+    std::vector<KeyCode> held;
+    bool shift = false;
+    for (const std::string& modifier : parts) {
+        if (modifier == "shift") {
+            shift = true;
+            continue;
+        }
+        const KeySym sym = modifier == "ctrl" ? XK_Control_L : XK_Alt_L;
+        held.push_back(XKeysymToKeycode(display_, sym));
+        KeyEvent(held.back(), true);
+    }
+    const KeySym sym = key.size() == 1 ? static_cast<KeySym>(static_cast<unsigned char>(key[0]))
+                                       : XStringToKeysym(key.c_str());
+    Press(sym, shift);
+    for (auto it = held.rbegin(); it != held.rend(); ++it) KeyEvent(*it, false);
+}
+
+void Desktop::Type(const std::string& text) {
+    for (char c : text) {
+        if (c == '\n')
+            Press(XK_Return, false);
+        else
+            Press(static_cast<KeySym>(static_cast<unsigned char>(c)), false);
+    }
+}
+
+void Desktop::Click(int x, int y, int button) {
+    XTestFakeMotionEvent(display_, -1, x, y, CurrentTime);
+    Sync();
+    Pause(30);  // the window under the pointer sees it arrive before the press
+    XTestFakeButtonEvent(display_, button, True, CurrentTime);
+    Sync();
+    XTestFakeButtonEvent(display_, button, False, CurrentTime);
+    Sync();
+    Pause(30);
+}
+
+void Desktop::DoubleClick(int x, int y) {
+    XTestFakeMotionEvent(display_, -1, x, y, CurrentTime);
+    Sync();
+    Pause(30);
+    for (int i = 0; i < 2; ++i) {
+        XTestFakeButtonEvent(display_, 1, True, CurrentTime);
+        Sync();
+        XTestFakeButtonEvent(display_, 1, False, CurrentTime);
+        Sync();
+        Pause(40);
+    }
+}
+
+void Desktop::Drag(int fromX, int fromY, int toX, int toY) {
+    XTestFakeMotionEvent(display_, -1, fromX, fromY, CurrentTime);
+    Sync();
+    Pause(30);
+    XTestFakeButtonEvent(display_, 1, True, CurrentTime);
+    Sync();
+    constexpr int kSteps = 10;
+    for (int i = 1; i <= kSteps; ++i) {
+        XTestFakeMotionEvent(display_, -1, fromX + (toX - fromX) * i / kSteps,
+                             fromY + (toY - fromY) * i / kSteps, CurrentTime);
+        Sync();
+        Pause(20);
+    }
+    XTestFakeButtonEvent(display_, 1, False, CurrentTime);
+    Sync();
+    Pause(30);
+}
+
+void Desktop::ClickTemplate(XWindow window, int templateW, int templateH, int x, int y, int w,
+                            int h) {
+    const ScreenRect client = ClientRect(window);
+    Click(client.x + (2 * x + w) * client.width / (2 * templateW),
+          client.y + (2 * y + h) * client.height / (2 * templateH));
+}
+
+QImage Desktop::Grab() {
+    return Grab({0, 0, DisplayWidth(display_, 0), DisplayHeight(display_, 0)});
+}
+
+QImage Desktop::Grab(const ScreenRect& rect) {
+    XImage* image = XGetImage(display_, DefaultRootWindow(display_), rect.x, rect.y,
+                              static_cast<unsigned>(rect.width), static_cast<unsigned>(rect.height),
+                              AllPlanes, ZPixmap);
+    if (image == nullptr) return {};
+    QImage picture(rect.width, rect.height, QImage::Format_RGB32);
+    for (int y = 0; y < rect.height; ++y)
+        for (int x = 0; x < rect.width; ++x)
+            picture.setPixel(x, y, static_cast<QRgb>(XGetPixel(image, x, y)) | 0xFF000000u);
+    XDestroyImage(image);
+    return picture;
+}
+
+}  // namespace tavik::e2e
