@@ -64,6 +64,7 @@ PollResult BreakWait::Poll() {
     if (conditional_ && !CheckCondition()) return PollResult::Waiting;
     waiting_ = false;
     hit_ = true;
+    if (onStopped) onStopped();
     return PollResult::Hit;
 }
 
@@ -80,6 +81,7 @@ void BreakWait::Cancel() {
     saved_.ApplyTo(link_);
     if (link_.QueryStatus(false) != -1) link_.ClearBreakpoint();
     waiting_ = false;
+    if (onStopped) onStopped();
 }
 
 bool BreakWait::CheckCondition() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "debug/break_flags.h"
@@ -55,6 +56,12 @@ class BreakWait {
     // The Cancel path: the user's flags come back and, when the cartridge
     // answers, the breakpoint is cleared. The console stays frozen.
     void Cancel();
+
+    // Told when a breakpoint run's game stops for good: the hit taken (by
+    // Poll) or the wait cancelled. A dialog's loop goes on running other
+    // windows' timers before the waiter returns, so whoever holds the console
+    // must hold it from here on, or one of them lets the game run off.
+    std::function<void()> onStopped;
 
   private:
     // The conditional break: a write break on the watched address, then an

@@ -9,7 +9,8 @@ class BreakWait;
 class BreakWaiter {
   public:
     virtual ~BreakWaiter() = default;
-    // Until a hit is accepted (true) or the user gives up (false, the wait cancelled).
+    // Until a hit is accepted (true, taken by the wait's Poll) or the user
+    // gives up (false, the wait cancelled).
     virtual bool WaitForHit(BreakWait& wait) = 0;
     // A free run: until the user stops it.
     virtual void WaitFreeRun(BreakWait& wait) = 0;

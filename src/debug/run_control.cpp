@@ -14,10 +14,10 @@ PsxAddress RunControl::RunToBreakpoint(PsxAddress address, bool conditionalReque
     if (hooks.flushCache) hooks.flushCache(false);
     Notify(1);
     BreakWait wait(link_, address, conditionalRequested && link_.conditional != 0);
+    wait.onStopped = [this] { Hold(true); };
     Hold(false);
     wait.Start();
     const bool hit = waiter_->WaitForHit(wait);
-    Hold(true);
     if (!hit) {
         Notify(2);
         Reload();

@@ -11,7 +11,8 @@ namespace tavik {
 
 // What a run asks of the window it runs from. Every hook may be empty.
 struct RunHooks {
-    // holdsPsx: false for the duration of a run, true again after it.
+    // holdsPsx: false for the duration of a run, true again from the moment
+    // its game stops (the hit taken, the wait given up, the free run ended).
     std::function<void(bool holds)> holdPsx;
     // Pending edits go to the console before a run.
     std::function<void(bool showErrors)> flushCache;

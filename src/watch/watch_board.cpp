@@ -155,7 +155,7 @@ void WatchBoard::RunEnded() {
 }
 
 void WatchBoard::TimerTick(int slot) {
-    if (commandDepth_ > 0 || !running_) return;
+    if (commandDepth_ > 0 || !running_ || consoleHeld()) return;
     WatchWindow& w = Win(slot);
     if (!w.shown || w.changeHalted || !w.timerRunning) return;
     Command command(*this);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,8 +42,8 @@ struct WatchWindow {
 
 // The eight slots and their windows: the Window menu's commands, the
 // notifications of the memory editor's runs, and the timer ticks. Windows
-// refresh themselves only between RunStarting and RunEnded, when the editor
-// has let the game run; at any other time the console is the editor's.
+// refresh themselves only between RunStarting and RunEnded while the editor
+// lets the game run; at any other time the console is the editor's.
 class WatchBoard {
   public:
     WatchBoard(CLink& link, Shell& shell, WatchHost& host)
@@ -83,6 +84,11 @@ class WatchBoard {
     void RunStarting();   // the editor is about to let the game run
     void RunEnded();      // the run is over; the editor holds the console again
     void TimerTick(int slot);
+
+    // Whether the editor holds the console. A run's game stops (at its hit,
+    // or when its wait is given up) before the editor says the run ended, and
+    // the ticks that fall in between must not let it go again.
+    std::function<bool()> consoleHeld = [] { return false; };
 
   private:
     // Console checks and messages of one command: at most one box per command.

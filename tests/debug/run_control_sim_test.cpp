@@ -1,12 +1,36 @@
 // Breakpoint runs on the demo game through the link, as the memory editor's
 // F9, Run Till HBP and conditional break run them: where they stop, what the
 // registers are there, what the windows are told, and what they leave behind.
+#include <functional>
+#include <utility>
+
 #include "run_control_fixture.h"
 
 namespace tavik::test {
 namespace {
 
 using Events = std::vector<std::string>;
+
+// The wait dialog's loop still runs the timers that fell due with its last
+// poll (an observe window's, say) before it returns.
+class TimersAfterTheWait final : public BreakWaiter {
+  public:
+    TimersAfterTheWait(BreakWaiter& inner, std::function<void()> timers)
+        : inner_(inner), timers_(std::move(timers)) {}
+    bool WaitForHit(BreakWait& wait) override {
+        const bool hit = inner_.WaitForHit(wait);
+        timers_();
+        return hit;
+    }
+    void WaitFreeRun(BreakWait& wait) override {
+        inner_.WaitFreeRun(wait);
+        timers_();
+    }
+
+  private:
+    BreakWaiter& inner_;
+    std::function<void()> timers_;
+};
 
 TEST_F(RunControlOnDemoGame, ExecuteBreakStopsAtTheFunctionWithTheGamesRegisters) {
     const PsxAddress hit = run.RunToBreakpoint(game::kUpdateGame.address, false);
@@ -130,6 +154,36 @@ TEST_F(RunControlOnDemoGame, ACancelledRunRestoresTheFlagsAndLeavesTheGameFree) 
     console.RunFor(1000);
     EXPECT_TRUE(console.GameRunning());
     EXPECT_GE(link.ReadWord(game::kFrameCount.address), frames + 55);
+}
+
+// The timers the wait's loop runs after its end find the console held
+// already, however the wait ended: none of them takes the run for still going
+// and lets the game on.
+TEST_F(RunControlOnDemoGame, TheHoldComesBackBeforeTheWaitsLastTimers) {
+    struct Case {
+        const char* name;
+        PsxAddress address;
+        int cancelAtPoll;  // 0: wait for the hit
+    };
+    const Case cases[] = {
+        {"a hit", game::kUpdateGame.address, 0},
+        {"a wait given up", 0x80190000, 50},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int polls = 0;
+        HeadlessWaiter inner{WaitPolicy{clock, kWaitLimitMs,
+                                        [this](std::uint32_t ms) { clock.advance(ms); },
+                                        [&] { return ++polls == c.cancelAtPoll; }}};
+        TimersAfterTheWait waiter(inner, [this] { events.push_back("timers"); });
+        run.SetWaiter(waiter);
+        events.clear();
+        run.RunToBreakpoint(c.address, false);
+        const Events start{"flush", "observe 1", "release", "hold", "timers"};
+        ASSERT_GT(events.size(), start.size());
+        events.resize(start.size());
+        EXPECT_EQ(events, start);
+    }
 }
 
 TEST_F(RunControlOnDemoGame, AFreeRunAfterAHitRunsFreely) {

@@ -548,6 +548,44 @@ TEST_F(MemoryWindowTest, ObserveWindowsFollowTheWindowMenuAndStopARun) {
         << "closing the editor hides them";
 }
 
+// An observe window's timer that falls due in the same pass of the wait's loop
+// as the hit fires after the hit was taken, before the wait is over. It must
+// not let the game go on: the first step after the hit stops at the next
+// instruction at once, and the game loses no time, let alone a life.
+TEST_F(MemoryWindowTest, AnObserveWindowTickAtTheHitLeavesTheGameStandingThere) {
+    context.link.isCaetla = 1;
+    Open();
+    WatchSlotTable table;
+    table[0].address = game::kLives.address;
+    table[0].length = game::kLives.size;
+    table[0].autoRefresh = true;
+    table[0].interval = 1;
+    editor->observeWindows().LoadSlots(table);
+    CWatch& window = editor->observeWindows().window(0);
+    ASSERT_TRUE(window.timerActive());
+    const auto tickAtTheEnd = [&window](QDialog* dialog) {
+        QObject::connect(dialog, &QDialog::finished, &window, [&window] { window.TimerFired(); });
+    };
+
+    editor->ShowAddress(game::kLives.address);
+    RunKey(Qt::Key_F9, Qt::NoModifier, tickAtTheEnd);
+    const PsxAddress store = context.link.breakPc;
+    ASSERT_TRUE(store >= game::kLoseLife.address &&
+                store < game::kLoseLife.address + game::kLoseLife.size)
+        << "the game took a life";
+    EXPECT_EQ(console.GetMachine().Pc(), store + 4) << "frozen right after the store";
+    EXPECT_FALSE(console.GameRunning());
+    const std::uint32_t frames = ConsoleWord(game::kFrameCount.address);
+    const std::uint8_t lives = static_cast<std::uint8_t>(ConsoleWord(game::kLives.address));
+
+    RunKey(Qt::Key_F12, Qt::NoModifier, tickAtTheEnd);
+    EXPECT_EQ(context.link.breakPc, store + 4);
+    EXPECT_EQ(ConsoleWord(game::kFrameCount.address), frames) << "no time of the game went by";
+    EXPECT_EQ(static_cast<std::uint8_t>(ConsoleWord(game::kLives.address)), lives);
+    EXPECT_EQ(editor->holdsPsx, 1);
+    EXPECT_TRUE(shell.boxes.empty());
+}
+
 TEST_F(MemoryWindowTest, ALabelTypedInTheLabelEditorNamesTheLineAndItsJumps) {
     Open();
     JumpAbsolute("80010000");

@@ -80,9 +80,12 @@ struct WatchBoardTest : ::testing::Test {
     LoggingShell shell{log};
     WatchBoard board{link, shell, host};
 
+    bool held = true;  // the memory editor's hold
+
     WatchBoardTest() {
         console.RunFor(500);
         EXPECT_TRUE(link.Halt());  // the memory editor holds the console
+        board.consoleHeld = [this] { return held; };
     }
 
     static WatchSlot Watching(game::Symbol symbol, WatchView view = WatchView::Word) {
@@ -103,9 +106,11 @@ struct WatchBoardTest : ::testing::Test {
     void StartRun() {
         board.RunStarting();
         ASSERT_TRUE(link.Resume());
+        held = false;
     }
     void EndRun() {
         ASSERT_TRUE(link.Halt());
+        held = true;
         board.RunEnded();
     }
     std::uint32_t ConsoleWord(PsxAddress address) {
@@ -202,6 +207,16 @@ TEST_F(WatchBoardTest, TimersRefreshOnlyDuringARun) {
     EXPECT_EQ(*during, ConsoleWord(game::kFrameCount.address));
     EXPECT_EQ(board.Lines(0)[0][1].changed, true);
     EXPECT_TRUE(console.GameRunning()) << "a tick lets the game run on";
+
+    // The run's game stopped at its hit and the editor holds it again; a tick
+    // before the editor says the run ended leaves it standing there.
+    ASSERT_TRUE(link.Halt());
+    held = true;
+    log.clear();
+    clock.advance(1000);
+    board.TimerTick(0);
+    EXPECT_TRUE(log.empty());
+    EXPECT_FALSE(console.GameRunning());
 
     EndRun();
     log.clear();

@@ -36,6 +36,7 @@ void CMemory::WireRunControl() {
     hooks.showHit = [this](PsxAddress pc) { ShowHit(pc); };
     // A window that stops on a change ends the run the user would end.
     observe_->onStopOnChange = [this](int) { waiter_.StopRun(); };
+    observe_->FollowHold([this] { return holdsPsx != 0; });
 }
 
 // Coming from a dump view, the hit's instruction becomes the first line;

@@ -1,5 +1,7 @@
 #include "watch/gui/observe_windows.h"
 
+#include <utility>
+
 #include <QDialog>
 
 #include "watch/gui/create_watch_dlg.h"
@@ -85,6 +87,10 @@ void ObserveWindows::Repaint() {
 
 void ObserveWindows::HideAll() {
     board_.CloseAll();
+}
+
+void ObserveWindows::FollowHold(std::function<bool()> consoleHeld) {
+    board_.consoleHeld = std::move(consoleHeld);
 }
 
 void ObserveWindows::ResetSlots() {

@@ -45,6 +45,9 @@ class ObserveWindows final : public QObject, private WatchHost {
     void OnRunEnded();     // after the run, the console held again
     void Repaint();        // colours or display font changed
     void HideAll();        // the editor closes
+    // Whether the editor holds the console: no timer refreshes a window then,
+    // also not inside a run whose game has stopped already.
+    void FollowHold(std::function<bool()> consoleHeld);
 
     // A window with stop-on-change saw a change while refreshing: it has
     // stopped and beeped; the editor may end the run.
