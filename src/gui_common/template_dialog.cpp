@@ -1,6 +1,9 @@
 #include "gui_common/template_dialog.h"
 
+#include <QComboBox>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace tavik::gui {
 
@@ -23,6 +26,16 @@ void TemplateDialog::accept() {
 void TemplateDialog::Complain(const std::string& text, MessageIcon icon) {
     Q_ASSERT(shell_ != nullptr);
     if (shell_ != nullptr) shell_->messageBox(text, kMessageTitle, MessageButtons::Ok, icon);
+}
+
+QComboBox* TemplateDialog::PlaceComboBox(ComboKind kind, int id, int x, int y, int width,
+                                         int listHeight) {
+    auto* combo = Place(new QComboBox(this), id, x, y, width, 0);
+    // Before the height is taken: an edit field changes the natural height.
+    combo->setEditable(kind == ComboKind::WithEdit);
+    combo->setMaxVisibleItems(std::max(1, (listHeight - kClosedComboBox) / kComboListRow));
+    combo->resize(combo->width(), combo->sizeHint().height());
+    return combo;
 }
 
 TemplateDialog::OkCancel TemplateDialog::PlaceOkCancel(int okX, int okY, int cancelX, int cancelY,

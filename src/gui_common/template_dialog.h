@@ -8,9 +8,18 @@
 #include "gui_common/widget_ids.h"
 #include "platform/shell.h"
 
+class QComboBox;
 class QPushButton;
 
 namespace tavik::gui {
+
+// A combo box's template height is that of its dropped-down list: the closed
+// box, about 12 units, then a row per line of the dialog font, 8 units.
+inline constexpr int kClosedComboBox = 12;
+inline constexpr int kComboListRow = 8;
+constexpr int ComboListHeight(int rows) {
+    return kClosedComboBox + rows * kComboListRow;
+}
 
 // A small modal dialog as its template lays it out: a fixed size in dialog
 // units, controls named after their IDs, OK (the default button) and Cancel,
@@ -43,6 +52,11 @@ class TemplateDialog : public QDialog {
         if (id != 0) widget->setObjectName(IdName(id));
         return widget;
     }
+    // A combo box at its template list height: the box gets its own natural
+    // height, so it covers nothing below it, and the list shows as many rows
+    // as that height holds.
+    enum class ComboKind { DropDownList, WithEdit };
+    QComboBox* PlaceComboBox(ComboKind kind, int id, int x, int y, int width, int listHeight);
     // OK runs the check, Cancel rejects.
     OkCancel PlaceOkCancel(int okX, int okY, int cancelX, int cancelY, int width = 50,
                            int height = 14);

@@ -42,8 +42,8 @@ constexpr std::array<ColumnBox, 5> kColumnBoxes{{
 CListingSearchDlg::CListingSearchDlg(const ListingSearchState& state, PsxAddress base,
                                      std::uint32_t limit, QWidget* parent)
     : TemplateDialog(parent, QString::fromUtf8(kListingSearchCaption), 240, 100), state_(state) {
-    pattern_ = Place(new QComboBox(this), IDC_LISTING_PATTERN, 7, 7, 226, 12);
-    pattern_->setEditable(true);
+    pattern_ =
+        PlaceComboBox(ComboKind::WithEdit, IDC_LISTING_PATTERN, 7, 7, 226, ComboListHeight(10));
     // The history gives the list; nothing typed is added to it here.
     pattern_->setInsertPolicy(QComboBox::NoInsert);
     pattern_->setCompleter(nullptr);

@@ -16,8 +16,7 @@ CJumpToAddressDlg::CJumpToAddressDlg(Shell& shell, JumpListMode mode, const Jump
     : TemplateDialog(shell, parent, QString::fromUtf8(JumpCaption(mode)), 186, 48),
       mode_(mode),
       sources_(sources) {
-    combo_ = Place(new QComboBox(this), IDC_JUMP_ADDRESS, 7, 7, 172, 12);
-    combo_->setEditable(true);
+    combo_ = PlaceComboBox(ComboKind::WithEdit, IDC_JUMP_ADDRESS, 7, 7, 172, ComboListHeight(10));
     // The model gives the order; the box keeps it and adds nothing typed.
     combo_->setInsertPolicy(QComboBox::NoInsert);
     // No inline completion: typing "1" must mean address 1, not a listed 1F800000.

@@ -49,11 +49,10 @@ CCreateWatchDlg::CCreateWatchDlg(const WatchSlotTable& table, PsxAddress cursor,
 
 void CCreateWatchDlg::BuildControls() {
     Place(new QLabel(QStringLiteral("Window number"), this), 0, 7, 9, 80, 8);
-    number_ = Place(new QComboBox(this), IDC_WATCH_NUMBER, 92, 7, 150, 100);
+    number_ = PlaceComboBox(ComboKind::DropDownList, IDC_WATCH_NUMBER, 92, 7, 150, 100);
 
     Place(new QLabel(QStringLiteral("Location To monitor"), this), 0, 7, 26, 80, 8);
-    location_ = Place(new QComboBox(this), IDC_WATCH_LOCATION, 92, 24, 150, 100);
-    location_->setEditable(true);
+    location_ = PlaceComboBox(ComboKind::WithEdit, IDC_WATCH_LOCATION, 92, 24, 150, 100);
     location_->setInsertPolicy(QComboBox::NoInsert);
     location_->lineEdit()->setMaxLength(static_cast<int>(kMaxNumberText));
 
