@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include "search/gui/code_search_ids.h"
 #include "search/search_messages.h"
@@ -21,7 +22,12 @@ CRestrictSearchDlg::CRestrictSearchDlg(Shell& shell, const char* caption, const 
     // As wide as the dialog allows: the examples line is the longest caption.
     Place(new QLabel(QStringLiteral("Dec: nnnn\nHex: nnnnH\nExamples: 5567,-788,134H,-78h"), this),
           0, 7, 54, 158, 26);
-    PlaceOkCancel(115, 7, 115, 24);
+    const OkCancel buttons = PlaceOkCancel(115, 7, 115, 24);
+    // Min, Upper Limit, then Max: whoever ticks the box and presses Tab lands
+    // on Max with its text selected, ready to be typed over.
+    setTabOrder(minEdit_, upperLimit_);
+    setTabOrder(upperLimit_, maxEdit_);
+    setTabOrder(maxEdit_, buttons.ok);
 
     minEdit_->setMaxLength(static_cast<int>(kMaxNumberText));
     maxEdit_->setMaxLength(static_cast<int>(kMaxNumberText));
@@ -30,6 +36,9 @@ CRestrictSearchDlg::CRestrictSearchDlg(Shell& shell, const char* caption, const 
     maxEdit_->setText(input.upperLimit ? QString::fromStdString(input.maxText) : QString());
     maxEdit_->setEnabled(input.upperLimit);
     connect(upperLimit_, &QCheckBox::clicked, this, &CRestrictSearchDlg::OnUpperLimit);
+    // The remembered Min is a suggestion: typing replaces it.
+    minEdit_->setFocus();
+    minEdit_->selectAll();
 }
 
 void CRestrictSearchDlg::OnUpperLimit() {
