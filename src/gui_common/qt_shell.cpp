@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QSpacerItem>
 #include <QStringList>
 
 #include "gui_common/run_modal.h"
@@ -65,7 +67,32 @@ QString WithDefaultExtension(QString path, const std::string& ext) {
     return path;
 }
 
+// Qt sizes a box to its text, and a short text ("Data not Found") leaves the
+// title bar so little room that the window manager shows only "...". An empty
+// row as wide as the title needs holds the box open and changes nothing else.
+void WidenForTitle(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (grid == nullptr) return;
+    const QMargins margins = grid->contentsMargins();
+    const int width = TitleBarWidth(box.windowTitle()) - margins.left() - margins.right();
+    grid->addItem(new QSpacerItem(width, 0), grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 }  // namespace
+
+int TitleBarWidth(const QString& title) {
+    // Window managers draw the title bold, in about the font Qt keeps for
+    // title bars. Beside it: the window icon and the minimize, maximize and
+    // close buttons, each about as wide as the bar is tall, and the gaps and
+    // margins around them; seven bar heights in all, as openbox needs them.
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    constexpr int kBarsBesideTheTitle = 7;
+    constexpr int kBarPadding = 4;
+    return metrics.horizontalAdvance(title) +
+           kBarsBesideTheTitle * (metrics.height() + kBarPadding);
+}
 
 QString QtFilterFromPairs(const std::string& pairs) {
     const QStringList parts =
@@ -105,6 +132,7 @@ MessageAnswer QtShell::messageBox(const std::string& text, const std::string& ti
     ModalScope modal(*this);
     QMessageBox box(ToQt(icon), QString::fromStdString(title), QString::fromStdString(text),
                     ToQt(buttons), QApplication::activeWindow());
+    WidenForTitle(box);
     switch (RunModal(box)) {
         case QMessageBox::Cancel:
             return MessageAnswer::Cancel;

@@ -41,4 +41,8 @@ class QtShell final : public QObject, public Shell {
 // "Text (*.a)|*.a|All Files (*.*)|*.*|" -> "Text (*.a);;All Files (*.*)".
 QString QtFilterFromPairs(const std::string& pairs);
 
+// How wide a window must be for a window manager's title bar to show `title`
+// whole beside the window icon and the frame buttons.
+int TitleBarWidth(const QString& title);
+
 }  // namespace tavik::gui

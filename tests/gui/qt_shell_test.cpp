@@ -1,4 +1,5 @@
-// The Qt shell: file filters, the Escape key, and input held back during a wait.
+// The Qt shell: file filters, the Escape key, input held back during a wait,
+// and message boxes wide enough for their titles.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -63,6 +64,45 @@ TEST(QtShellWait, AMessageBoxDuringAWaitTakesKeys) {
     EXPECT_EQ(shell.messageBox("Sure ?", "Tavik", MessageButtons::OkCancel, MessageIcon::Question),
               MessageAnswer::Cancel);
     EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor) << "the wait cursor is back";
+}
+
+// Qt sizes a box to its text; under a window manager the title bar of a box
+// as narrow as "Data not Found" showed only "...".
+TEST(QtShellBoxes, EveryBoxIsWideEnoughForItsTitle) {
+    struct Case {
+        const char* text;
+        const char* title;
+        MessageButtons buttons;
+        MessageIcon icon;
+        QMessageBox::StandardButton press;
+        MessageAnswer answer;
+    };
+    const Case kCases[] = {
+        {"Data not Found", "Tavik", MessageButtons::Ok, MessageIcon::None, QMessageBox::Ok,
+         MessageAnswer::Ok},
+        {"?", "Tavik", MessageButtons::YesNo, MessageIcon::Question, QMessageBox::No,
+         MessageAnswer::No},
+        {"Ready to dump Memory ?", "A title longer than the text", MessageButtons::YesNoCancel,
+         MessageIcon::None, QMessageBox::Yes, MessageAnswer::Yes},
+    };
+    QtShell shell;
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.title);
+        QTimer::singleShot(0, [&c] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->text(), QString::fromUtf8(c.text));
+            EXPECT_EQ(box->windowTitle(), QString::fromUtf8(c.title));
+            EXPECT_GE(box->width(), TitleBarWidth(box->windowTitle()));
+            box->button(c.press)->click();
+        });
+        EXPECT_EQ(shell.messageBox(c.text, c.title, c.buttons, c.icon), c.answer);
+    }
+    // The need grows with the title and leaves room beside it for the frame's buttons.
+    const QFontMetrics metrics(QApplication::font("QMdiSubWindowTitleBar"));
+    const QString title = QStringLiteral("Tavik");
+    EXPECT_GT(TitleBarWidth(title), metrics.horizontalAdvance(title) + 3 * metrics.height());
+    EXPECT_GT(TitleBarWidth(QStringLiteral("A title longer than the text")), TitleBarWidth(title));
 }
 
 }  // namespace
