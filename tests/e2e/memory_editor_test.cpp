@@ -10,6 +10,7 @@ namespace {
 namespace game = sim::demo_game;
 
 constexpr const char* kEditor = "Memory / Asm Editor";
+constexpr const char* kJump = "Jump Absolute Window ";
 
 struct MemoryEditor : TavikTest {
     XWindow OpenEditor() {
@@ -20,10 +21,10 @@ struct MemoryEditor : TavikTest {
     void GoTo(const std::string& address) {
         Focus(kEditor);
         desktop->Key("ctrl+g");
-        Focus("Memory Location");
+        Focus(kJump);
         desktop->Type(address);
         desktop->Key("Return");
-        ASSERT_TRUE(desktop->WaitGone("Memory Location"));
+        ASSERT_TRUE(desktop->WaitGone(kJump));
         Focus(kEditor);
     }
     std::uint32_t Read(const game::Symbol& cell) {
@@ -48,10 +49,11 @@ TEST_F(MemoryEditor, TheScoreTypedAsAWordReachesTheGame) {
     ASSERT_TRUE(desktop->WaitGone(kEditor));
     EXPECT_FALSE(Stays(game::kScore, 3000)) << "the game stays frozen after Escape";
 
-    // Opened again: the same place, read afresh. Typing goes to the word
-    // the caret was left on, from its first digit.
+    // Opened again: the same place, read afresh. The caret is on the
+    // score's first byte, the word's last two digits: six to the left is
+    // its first digit.
     OpenEditor();
-    for (int i = 0; i < 8; ++i) desktop->Key("Left");
+    for (int i = 0; i < 6; ++i) desktop->Key("Left");
     desktop->Type("00002710");
     SaveScreen("score-typed");
     desktop->Key("Escape");
@@ -62,6 +64,90 @@ TEST_F(MemoryEditor, TheScoreTypedAsAWordReachesTheGame) {
         return score >= 10000 && score < 10100;
     })) << "score " << score;
     EXPECT_TRUE(WaitUntil([&] { return Read(game::kScore) > score; })) << "the score counts on";
+    ExitTavik();
+}
+
+// Registers window template: v0 is the third field of the left column.
+constexpr int kRegistersW = 164, kRegistersH = 242;
+
+TEST_F(MemoryEditor, ABreakAtTheLivesStoreThenStepsAndAnEditedRegister) {
+    ASSERT_NO_FATAL_FAILURE(StartTavik());
+    OpenEditor();
+    GoTo("80011050");
+    const std::uint32_t lives = Read(game::kLives);
+    desktop->Key("F9");
+    Wait("Break Point");  // the game runs while it waits
+    ASSERT_TRUE(desktop->WaitGone("Break Point", 30000)) << "no break when a life went";
+    Focus("PSX Registers");  // opens with the hit, over the editor
+    EXPECT_EQ(Read(game::kLives), lives - 1) << "held right after the store";
+    SaveScreen("break");
+
+    // Step Over: from the store's line to the next (the game already stands
+    // there), then one instruction, then the store that refills health; the
+    // game stays held between the steps.
+    const std::uint32_t score = Read(game::kScore);
+    Focus(kEditor);
+    for (int i = 0; i < 3; ++i) desktop->Key("F11");
+    EXPECT_TRUE(WaitUntil([&] { return Read(game::kHealth) == 100; })) << "health not refilled";
+    EXPECT_EQ(Read(game::kLives), lives - 1) << "a step ran on";
+    EXPECT_EQ(Read(game::kScore), score) << "a step ran on";
+
+    // v0 holds the lives left; 0 there makes LoseLife start a new game.
+    const XWindow registers = Focus("PSX Registers");
+    desktop->ClickTemplate(registers, kRegistersW, kRegistersH, 27, 33, 50, 12);
+    desktop->Key("ctrl+a");
+    desktop->Type("0");
+    desktop->Key("Return");  // "Edit"
+    Focus(kEditor);
+    desktop->Key("F12");  // Step Into: a plain instruction, one step
+    EXPECT_EQ(Read(game::kLives), lives - 1);
+    desktop->Key("Escape");  // the editor closes and the game runs on
+    ASSERT_TRUE(desktop->WaitGone(kEditor));
+    EXPECT_TRUE(WaitMemory(game::kLives.address, 1, 3, 3000)) << "no new game: v0 not written";
+    ExitTavik();
+}
+
+constexpr int kCreateWatchW = 250, kCreateWatchH = 158;
+
+TEST_F(MemoryEditor, AnObserveWindowOnTheTimerRefreshesWhileTheGameRuns) {
+    ASSERT_NO_FATAL_FAILURE(StartTavik());
+    OpenEditor();
+    GoTo("80011048");
+    desktop->Key("ctrl+v");
+    const XWindow create = Focus("Create Observe Window");
+    desktop->ClickTemplate(create, kCreateWatchW, kCreateWatchH, 92, 24, 150, 12);  // location
+    desktop->Type("80011048");
+    desktop->ClickTemplate(create, kCreateWatchW, kCreateWatchH, 92, 41, 150, 12);  // title
+    desktop->Key("ctrl+a");
+    desktop->Type("Timer");
+    desktop->ClickTemplate(create, kCreateWatchW, kCreateWatchH, 95, 89, 62, 10);  // refresh
+    desktop->Key("Return");
+    ASSERT_TRUE(desktop->WaitGone("Create Observe Window"));
+    const XWindow observe = Wait("1 : Timer");
+    const auto picture = [&] { return desktop->Grab(desktop->ClientRect(observe)); };
+
+    // Held by the editor: once drawn, nothing refreshes.
+    QImage held = picture();
+    ASSERT_TRUE(WaitUntil([&] {
+        const QImage now = picture();
+        const bool settled = now == held;
+        held = now;
+        return settled;
+    }));
+    EXPECT_FALSE(WaitUntil([&] { return picture() != held; }, 2500)) << "refreshed while held";
+
+    // Run PSX: the timer counts down in the window once a second, until OK
+    // in the run's window.
+    Focus(kEditor);
+    desktop->Key("F10");
+    Wait(kMessageTitle);
+    const std::uint32_t timer = Read(game::kTimer);
+    EXPECT_TRUE(WaitUntil([&] { return Read(game::kTimer) != timer; })) << "the game stays held";
+    const QImage running = picture();
+    EXPECT_TRUE(WaitUntil([&] { return picture() != running; }, 5000)) << "no refresh in a run";
+    SaveScreen("observe-running");
+    AnswerMessage();
+    EXPECT_TRUE(Stays(game::kTimer, 1500)) << "the run goes on after OK";
     ExitTavik();
 }
 

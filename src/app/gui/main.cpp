@@ -78,7 +78,10 @@ int main(int argc, char** argv) {
         // the console's own window while that console is the target.
         gui::CLauncherDlg launcher(context);
         QApplication::setQuitOnLastWindowClosed(false);
-        QObject::connect(&launcher, &QDialog::finished, &application, &QApplication::quit);
+        // exit(), not quit(): quit() first asks every window to close and gives
+        // up when one declines, and the work windows only hide when closed.
+        QObject::connect(&launcher, &QDialog::finished, &application,
+                         [] { QCoreApplication::exit(0); });
         launcher.show();
         status = QApplication::exec();
     }

@@ -72,7 +72,21 @@ void TavikTest::TearDown() {
     std::error_code ignored;
     std::filesystem::copy_file(output_, dir / "tavik.log",
                                std::filesystem::copy_options::overwrite_existing, ignored);
-    std::cerr << "screen and program output kept in " << dir << "\n";
+    std::cerr << "screen and program output kept in " << dir << "\nwindows shown:";
+    for (const XWindow window : desktop->Windows())
+        std::cerr << " \"" << desktop->Title(window) << "\" "
+                  << Describe(desktop->FrameRect(window)) << ";";
+    std::cerr << "\n";
+    if (tavik && !tavik->Running()) {
+        std::cerr << "the program had ended with status " << tavik->WaitExit(0).value_or(-1)
+                  << "\n";
+    } else if (tavik) {
+        // Where a program that hangs stands, for the developer who looks.
+        const std::string command = "gdb-multiarch -p " + std::to_string(tavik->pid()) +
+                                    " -batch -ex 'thread apply all bt' > '" +
+                                    (dir / "stacks.txt").string() + "' 2>&1";
+        if (std::system(command.c_str()) != 0) std::cerr << "no stacks: " << command << "\n";
+    }
 }
 
 std::filesystem::path TavikTest::ArtifactDir() const {
