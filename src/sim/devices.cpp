@@ -33,7 +33,8 @@ std::string Devices::ScreenText() const {
 
 bool Devices::ioRead(std::uint32_t offset, int width, std::uint32_t& value) {
     if (offset == kControllerOffset && width <= 2) {
-        value = buttons_;
+        value = buttons_ | unread_;
+        unread_ = 0;
         return true;
     }
     if (offset == kFrameCounterOffset && width == 4) {

@@ -38,7 +38,13 @@ class Devices final : public IoDevice {
     void Reset();
     void RaiseFrame() { ++frames_; }
     std::uint32_t Frames() const { return frames_; }
-    void SetButtons(std::uint16_t pressed) { buttons_ = pressed; }
+    // A press the game has not read yet stays in the controller word until it
+    // has: a click shorter than a frame (the console runs only when looked
+    // at) still reaches the game.
+    void SetButtons(std::uint16_t pressed) {
+        unread_ |= static_cast<std::uint16_t>(pressed & ~buttons_);
+        buttons_ = pressed;
+    }
     std::uint16_t Buttons() const { return buttons_; }
     // 12 lines of 40 characters, '\n' between lines; bytes outside printable ASCII show as blanks.
     std::string ScreenText() const;
@@ -49,6 +55,7 @@ class Devices final : public IoDevice {
   private:
     std::array<std::uint8_t, kScreenColumns * kScreenRows> screen_{};
     std::uint16_t buttons_ = 0;
+    std::uint16_t unread_ = 0;  // pressed since the game's last read
     std::uint32_t frames_ = 0;
 };
 

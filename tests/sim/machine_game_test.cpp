@@ -104,6 +104,17 @@ TEST(MachineGameTest, TheControllerMovesThePlayer) {
     EXPECT_EQ(Value(machine, game::kAttractMode), 1u);
 }
 
+TEST(MachineGameTest, APressLetGoBeforeTheNextFrameStillReachesTheGame) {
+    Machine machine;
+    machine.Run(kSecond);
+    ASSERT_EQ(Value(machine, game::kAttractMode), 1u);
+    machine.SetButtons(kButtonRight);  // a quick click: down and up between two frames
+    machine.SetButtons(0);
+    machine.Run(Machine::kCyclesPerFrame * 2);
+    EXPECT_EQ(Value(machine, game::kAttractMode), 0u);
+    EXPECT_EQ(machine.Buttons(), 0u) << "nothing stays held";
+}
+
 TEST(MachineGameTest, EveryFrameCallsThroughTheB0Vector) {
     Machine machine;
     machine.Run(Machine::kCyclesPerFrame);
