@@ -17,7 +17,9 @@ packages=(
 case "${1:-test}" in
     run) packages+=(xvfb xauth fonts-ipafont-gothic) ;;  # a display when there is none; Japanese captions
     fuzz) packages+=(clang libclang-rt-14-dev) ;;  # libFuzzer and clang's sanitizer runtimes
-    test) packages+=(gdb-multiarch) ;;  # a real debugger attaches to the GDB server's tests
+    # A real debugger attaches to the GDB server's tests; the end-to-end tests run the
+    # program on a private X server with a window manager and XTEST input.
+    test) packages+=(gdb-multiarch xvfb openbox libx11-dev libxtst-dev) ;;
 esac
 
 missing=()

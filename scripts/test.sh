@@ -21,6 +21,7 @@ esac
 
 "$root/scripts/deps.sh" test
 export QT_QPA_PLATFORM=offscreen
+export TAVIK_REQUIRE_E2E=1  # the end-to-end tests may not be left out
 
 if [ "$mode" = release ]; then
     "$root/scripts/build.sh"
@@ -40,4 +41,6 @@ cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAG
     -DTAVIK_SANITIZE=ON -DTAVIK_BUILD_BENCH=OFF >/dev/null
 cmake --build "$root/build-asan" -j"$(nproc)"
 cd "$root/build-asan"
-ctest --output-on-failure -j"$(nproc)" --timeout 600
+# The end-to-end tests drive the program at a person's pace in real time:
+# the release run covers them.
+ctest --output-on-failure -j"$(nproc)" --timeout 600 -LE e2e
