@@ -162,6 +162,19 @@ bool Desktop::Activate(XWindow window) {
     // Left of the middle of the title bar: clear of the frame's buttons.
     const int titleHeight = client.y - frame.y;
     Click(frame.x + frame.width * 2 / 5, titleHeight > 2 ? frame.y + titleHeight / 2 : client.y);
+    if (WaitUntil([&] { return ActiveWindow() == window; }, 3000)) return true;
+    // Its title bar lies under another window: ask the window manager, as a
+    // click on the window's entry in a task bar does.
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = AtomNamed("_NET_ACTIVE_WINDOW");
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = 2;  // from a pager or task bar
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display_, DefaultRootWindow(display_), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    Sync();
     return WaitUntil([&] { return ActiveWindow() == window; }, 10000);
 }
 

@@ -1,0 +1,115 @@
+// What the windows leave on disk: a project with a typed label, saved and
+// opened again, and a cheat file saved from the Result/Code editor.
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "e2e/support/tavik_test.h"
+
+namespace tavik::e2e {
+namespace {
+
+constexpr const char* kEditor = "Memory / Asm Editor";
+constexpr const char* kResultEditor = "Result/Code Editor ";
+
+struct Files : TavikTest {
+    // Output of tavik-tool; empty when it fails.
+    std::string Tool(const std::string& arguments) {
+        const std::string command = "cd '" + work.string() + "' && " + TAVIK_TOOL + " " +
+                                    arguments + " 2>&1";
+        std::string output;
+        std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+        char buffer[512];
+        while (pipe && fgets(buffer, sizeof buffer, pipe.get()) != nullptr) output += buffer;
+        return output;
+    }
+    static std::string Bytes(const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        return bytes.str();
+    }
+    // Opens the window's menu bar menu at its first title ("File") with the mouse.
+    void OpenFileMenu(XWindow window) {
+        const ScreenRect client = desktop->ClientRect(window);
+        desktop->Click(client.x + 18, client.y + 10);
+    }
+    // A file dialog: the whole path typed into its name field, then Enter.
+    void ChooseFile(const std::string& title, const std::filesystem::path& path) {
+        Focus(title);
+        desktop->Type(path.string());
+        desktop->Key("Return");
+        EXPECT_TRUE(desktop->WaitGone(title)) << "the file dialog stays";
+    }
+};
+
+TEST_F(Files, ALabelTypedInTheLabelEditorIsSavedInTheProjectAndComesBack) {
+    ASSERT_NO_FATAL_FAILURE(StartTavik());
+    ClickLauncher(LauncherButton::MemoryEditor);
+    Focus(kEditor);
+    desktop->Key("ctrl+g");
+    Focus("Jump Absolute Window ");
+    desktop->Type("80011050");
+    desktop->Key("Return");
+    Focus(kEditor);
+    desktop->Key("ctrl+d");          // labels belong to the disassembly
+    desktop->Key("shift+Return");    // Label Editor at the caret, on its label field
+    Focus("Label Editor");
+    desktop->Type("LIVES");
+    desktop->Key("Return");
+    ASSERT_TRUE(desktop->WaitGone("Label Editor"));
+
+    Focus(kEditor);
+    desktop->Key("ctrl+s");
+    ChooseFile("Save As", work / "walk.psa");
+    ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(work / "walk.psa"); }));
+    EXPECT_NE(Tool("psa show walk.psa").find("LIVES"), std::string::npos)
+        << Tool("psa show walk.psa");
+    ExitTavik();
+
+    // A later start: File / Open Project, then Save Project As a second file.
+    ASSERT_NO_FATAL_FAILURE(StartTavik());
+    ClickLauncher(LauncherButton::MemoryEditor);
+    const XWindow editor = Focus(kEditor);
+    OpenFileMenu(editor);
+    desktop->Key("o");  // "&Open Project"
+    ChooseFile("Open", work / "walk.psa");
+    OpenFileMenu(editor);
+    desktop->Key("a");  // "Save Project &As"
+    ChooseFile("Save As", work / "again.psa");
+    ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(work / "again.psa"); }));
+    EXPECT_EQ(Bytes(work / "again.psa"), Bytes(work / "walk.psa"));
+    ExitTavik();
+}
+
+TEST_F(Files, TheActiveCodeSavedAsACheatFileFromTheFileMenu) {
+    // A 2-byte result list made off-line, as the README's tool walkthrough does.
+    Tool("--run 1000 read 80000000 200000 --out a.mem");
+    Tool("--run 6000 read 80000000 200000 --out b.mem");
+    Tool("search --width 2 a.mem less b.mem --rst two.rst");
+    ASSERT_TRUE(std::filesystem::exists(work / "two.rst"));
+
+    ASSERT_NO_FATAL_FAILURE(StartTavik());
+    ClickLauncher(LauncherButton::ResultEditor);
+    const XWindow editor = Focus(kResultEditor);
+    OpenFileMenu(editor);
+    desktop->Key("l");  // "&Load Result File"
+    ChooseFile("Open", work / "two.rst");
+    Focus(kResultEditor);
+    desktop->Key("space");  // the first line's first value goes on
+
+    // File / ｴﾐｭﾚｰﾀ用ｺｰﾄﾞ / 有効なｺｰﾄﾞを.chtで保存: down to the fourth entry, into it, the first.
+    OpenFileMenu(editor);
+    for (int i = 0; i < 4; ++i) desktop->Key("Down");
+    desktop->Key("Right");
+    desktop->Key("Return");
+    ChooseFile("Save As", work / "codes.cht");
+    ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(work / "codes.cht"); }));
+    Tool("cht export --row 0:0 two.rst expected.cht");
+    EXPECT_EQ(Bytes(work / "codes.cht"), Bytes(work / "expected.cht"));
+    ExitTavik();
+}
+
+}  // namespace
+}  // namespace tavik::e2e
