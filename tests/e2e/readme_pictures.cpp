@@ -54,9 +54,16 @@ class Picture : public TavikTest {
         Save(picture);
     }
 
-    // Code Search after "Start Search": "Results" counts the cells it starts with.
+    // Code Search after steps 2 and 3 of the README's hunt: "1 Byte" in
+    // "Options", then "Start Search", and "Results" counts every byte of main RAM.
     void CodeSearch() {
         ClickLauncher(LauncherButton::CodeSearch);
+        Focus(kCodeSearch);
+        desktop->Key("alt+o");
+        const XWindow options = Focus("Search Options");
+        desktop->ClickTemplate(options, 142, 109, 14, 67, 38, 10);  // the template's "1 Byte"
+        desktop->Key("Return");
+        ASSERT_TRUE(desktop->WaitGone("Search Options"));
         Focus(kCodeSearch);
         desktop->Key("alt+r");
         AnswerMessage();  // "Ready to dump Memory ?"
