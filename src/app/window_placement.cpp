@@ -27,12 +27,6 @@ std::int64_t SquaredDistance(WindowPoint a, WindowPoint b) {
 
 }  // namespace
 
-WindowPoint CentredOn(const WindowRect& owner, int width, int height, const WindowRect& area) {
-    const WindowPoint centred{owner.x + owner.width / 2 - width / 2,
-                              owner.y + owner.height / 2 - height / 2};
-    return KeepInside(area, centred, width, height);
-}
-
 WindowPoint ChooseFreeSpot(const WindowRect& area, int width, int height,
                            std::span<const WindowRect> keepClear, WindowPoint preferred, int gap) {
     // A free spot, slid left and then up until it meets an edge, starts at the
@@ -66,8 +60,14 @@ WindowPoint ChooseFreeSpot(const WindowRect& area, int width, int height,
     return best;
 }
 
+WindowPoint PlaceBesideLauncher(const WindowRect& area, const WindowRect& launcher, int width,
+                                int height, int gap) {
+    const WindowPoint left{launcher.x - gap - width, launcher.y};
+    return ChooseFreeSpot(area, width, height, std::span(&launcher, 1), left, gap);
+}
+
 WindowPoint PlaceConsoleWindow(const ConsolePlacement& p) {
-    if (p.stored) return KeepInside(p.screen, *p.stored, p.width, p.height);
+    if (p.stored) return ReachablePlace(std::span(&p.screen, 1), *p.stored, p.width, p.height);
     std::vector<WindowRect> keepClear{p.launcher};
     keepClear.insert(keepClear.end(), p.workWindows.begin(), p.workWindows.end());
     // Where it opened before there were others to keep clear of: right of the launcher.

@@ -30,10 +30,11 @@ struct MemorySettings {
     int halfWidth = 72;
     int wordWidth = 68;
     int disaWidth = 105;
-    // Outer left and top; absent: the desktop places the window.
+    // The frame's left and top; absent: the window opens where the launcher
+    // puts a window without a place of its own.
     std::optional<int> windowX;
     std::optional<int> windowY;
-    int windowHeight = 18 * 34;  // outer height, "WindowCY"
+    int windowHeight = 18 * 34;  // client height, "WindowCY"
 };
 
 MemorySettings LoadMemorySettings(const Profile& profile);

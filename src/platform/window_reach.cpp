@@ -48,6 +48,12 @@ WindowPoint KeepInside(const WindowRect& area, WindowPoint position, int width, 
     return {static_cast<int>(x), static_cast<int>(y)};
 }
 
+WindowPoint CentredOn(const WindowRect& owner, int width, int height, const WindowRect& area) {
+    const WindowPoint centred{owner.x + owner.width / 2 - width / 2,
+                              owner.y + owner.height / 2 - height / 2};
+    return KeepInside(area, centred, width, height);
+}
+
 bool CanBeGrabbed(std::span<const WindowRect> screens, WindowPoint position, int width,
                   int height) {
     const Span across{position.x, std::int64_t{position.x} + width};

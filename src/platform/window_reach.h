@@ -25,6 +25,10 @@ struct WindowRect {
 // title bar) in it.
 WindowPoint KeepInside(const WindowRect& area, WindowPoint position, int width, int height);
 
+// Where a window of `width`×`height` without a place of its own opens over
+// `owner` (its parent's frame, or a screen): centred on it, kept inside `area`.
+WindowPoint CentredOn(const WindowRect& owner, int width, int height, const WindowRect& area);
+
 // Whether a window of `width`×`height` at `position` can be taken by its title
 // bar on one of `screens`: its top edge lies on the screen, far enough above
 // the screen's bottom, with enough of it across to grab.

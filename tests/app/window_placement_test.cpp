@@ -1,4 +1,5 @@
-// Where the simulated console's window opens, as rectangles on a screen.
+// Where the simulated console's and the Code Search windows open, as
+// rectangles on a screen.
 #include <gtest/gtest.h>
 
 #include "app/window_placement.h"
@@ -37,15 +38,47 @@ TEST(WindowPlacement, KeepInsideMovesAWindowOnlyAsFarAsNeeded) {
     }
 }
 
-TEST(WindowPlacement, ADialogOpensCentredOnItsOwnerAndOnScreen) {
+TEST(WindowPlacement, CodeSearchOpensBesideTheLauncherClearOfItAndOnScreen) {
     const WindowRect screen{0, 0, 1280, 1024};
-    EXPECT_EQ(CentredOn({551, 427, 179, 170}, 361, 359, screen), (WindowPoint{460, 333}));
-    EXPECT_EQ(CentredOn({1200, 900, 179, 170}, 361, 359, screen), (WindowPoint{919, 665}));
+    constexpr int kWidth = 359, kHeight = 376;  // the window with an X11 frame
+    struct Case {
+        const char* what;
+        WindowRect area;
+        WindowRect launcher;
+        std::optional<WindowPoint> expected;  // else anywhere clear of it
+    };
+    const Case cases[] = {
+        {"centred launcher: on its left, level with it",
+         screen,
+         {553, 429, 177, 187},
+         WindowPoint{553 - kWindowGap - kWidth, 429}},
+        {"launcher at the left edge: below it",
+         screen,
+         {0, 100, 177, 187},
+         WindowPoint{0, 100 + 187 + kWindowGap}},
+        {"launcher in the bottom right corner", screen, {1103, 837, 177, 187}, std::nullopt},
+        {"launcher at the top left, below a panel",
+         {0, 30, 1280, 994},
+         {0, 30, 177, 187},
+         std::nullopt},
+        {"a 1024x768 screen", {0, 0, 1024, 768}, {423, 290, 177, 187}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const WindowPoint at = PlaceBesideLauncher(c.area, c.launcher, kWidth, kHeight, kWindowGap);
+        if (c.expected) {
+            EXPECT_EQ(at, *c.expected);
+        }
+        const WindowRect placed{at.x, at.y, kWidth, kHeight};
+        EXPECT_TRUE(at.x >= c.area.x && at.y >= c.area.y && placed.right() <= c.area.right() &&
+                    placed.bottom() <= c.area.bottom());
+        EXPECT_FALSE(Overlap(placed, c.launcher)) << "every launcher button stays in sight";
+    }
 }
 
 TEST(WindowPlacement, ConsoleWindowOpensClearOfTheLauncherAndTheWorkWindows) {
     // The launcher centred on a 1280x1024 screen, the Code Search window
-    // centred on it, the two editors at the top left.
+    // left over it by the user, the two editors at the top left.
     const WindowRect screen{0, 0, 1280, 1024};
     const WindowRect launcher{551, 427, 179, 170};
     const std::vector<WindowRect> work{{460, 333, 361, 359}, {0, 0, 484, 324}, {0, 0, 644, 484}};
@@ -100,6 +133,14 @@ TEST(WindowPlacement, ConsoleWindowOpensClearOfTheLauncherAndTheWorkWindows) {
          launcher,
          work,
          {600, 450}},
+        {"running past the bottom: kept while its title bar can be grabbed",
+         screen,
+         420,
+         520,
+         WindowPoint{40, 900},
+         launcher,
+         work,
+         {40, 900}},
         {"a place now off the screen comes back on it",
          screen,
          420,
@@ -114,10 +155,10 @@ TEST(WindowPlacement, ConsoleWindowOpensClearOfTheLauncherAndTheWorkWindows) {
         ConsolePlacement placement{c.screen, c.width, c.height, c.stored, c.launcher, c.work};
         const WindowPoint at = PlaceConsoleWindow(placement);
         EXPECT_EQ(at, c.expected);
+        if (c.stored) continue;
         const WindowRect placed{at.x, at.y, c.width, c.height};
         EXPECT_TRUE(at.x >= c.screen.x && at.y >= c.screen.y &&
                     placed.right() <= c.screen.right() && placed.bottom() <= c.screen.bottom());
-        if (c.stored) continue;
         EXPECT_FALSE(Overlap(placed, c.launcher));
         for (const WindowRect& w : c.work) EXPECT_FALSE(Overlap(placed, w));
     }

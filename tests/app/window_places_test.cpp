@@ -1,6 +1,7 @@
 // Windows whose place in the settings file lies far off every screen open
 // where they can be reached, and that place is what is saved; a place on a
-// screen is kept as it is.
+// screen is kept as it is, start after start, and so is a window's size. The
+// offscreen screen draws frames, so a frame size kept as a client size shows.
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -11,6 +12,7 @@
 #include "app/gui/launcher_dlg.h"
 #include "app/link_target.h"
 #include "context/app_context.h"
+#include "debug/gui/registers_window.h"
 #include "gui/fake_launcher.h"
 #include "gui_common/widget_ids.h"
 #include "memview/gui/memory_window.h"
@@ -40,15 +42,40 @@ struct WindowPlaces : ::testing::Test {
     LinkTarget target{clock, 0x310};
     std::unique_ptr<AppContext> context;
     std::unique_ptr<CLauncherDlg> launcher;
+    std::unique_ptr<CRegistersDlg> registers;
 
     void Start(const std::string& text) {
-        launcher.reset();
         settings.Write(text);
+        Restart();
+    }
+    // A start with the settings the last run left.
+    void Restart() {
+        launcher.reset();
         context =
             std::make_unique<AppContext>(settings.profile, shell, clock, directory, target.port());
         context->target = &target;
         launcher = std::make_unique<CLauncherDlg>(*context);
         launcher->show();
+    }
+    // The work windows a code hunt opens, the graph and the registers window too.
+    std::vector<QWidget*> OpenEveryWindow() {
+        Click(IDC_CODE_SEARCH);
+        Click(IDC_RESULT_EDITOR);
+        Click(IDC_MEMORY_EDITOR);
+        CResult& result = launcher->resultEditor();
+        result.graph().show();
+        registers = std::make_unique<CRegistersDlg>(
+            *context, [] {}, [] { return true; }, &launcher->memEditor());
+        return {launcher.get(), launcher->consoleWindow(), launcher->codeSearch().Window(),
+                &result,        &launcher->memEditor(),    &result.graph(),
+                registers.get()};
+    }
+    void CloseEveryWindow() {
+        registers.reset();
+        launcher->OnCodeSearchClosed();
+        launcher->OnResultEditClosed();
+        launcher->OnMemEditClosed();
+        Exit();
     }
     void Exit() {
         QTest::keyClick(launcher.get(), Qt::Key_Escape);
@@ -109,7 +136,7 @@ TEST_F(WindowPlaces, WorkWindowsFromADamagedFileOpenInSight) {
     CResult& result = launcher->resultEditor();
     ASSERT_TRUE(result.isVisible());
     EXPECT_TRUE(Reachable(result));
-    EXPECT_EQ(result.frameGeometry().size(), QSize(480, 320)) << "damaged sizes take the default";
+    EXPECT_EQ(result.size(), QSize(480, 320)) << "damaged sizes take the default";
 
     Click(IDC_MEMORY_EDITOR);
     ASSERT_TRUE(launcher->memEditor().isVisible())
@@ -135,7 +162,43 @@ TEST_F(WindowPlaces, TheGraphWindowFromADamagedFileOpensInSight) {
     CResultGraph graph(settings.profile, [] {});
     graph.show();
     EXPECT_TRUE(Reachable(graph)) << graph.x() << "," << graph.y();
-    EXPECT_EQ(graph.frameGeometry().size(), QSize(300, 200));
+    EXPECT_EQ(graph.size(), QSize(300, 200));
+}
+
+TEST_F(WindowPlaces, EveryWindowComesBackWhereItWasLeftWithItsSize) {
+    Start("");
+    std::vector<QWidget*> windows = OpenEveryWindow();
+    // Each somewhere of the user's choosing on the 800x600 screen, the
+    // resizable ones resized (the memory editor's width is its characters').
+    struct Choice {
+        QPoint at;
+        int width = 0, height = 0;  // 0: as it is
+    };
+    const Choice chosen[] = {
+        {{500, 300}},       {{350, 250}},          {{100, 120}}, {{200, 200}, 530, 310},
+        {{20, 40}, 0, 500}, {{50, 400}, 320, 180}, {{300, 120}}};
+    std::vector<QRect> left;
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        QWidget& window = *windows[i];
+        window.move(chosen[i].at);
+        if (chosen[i].height != 0)
+            window.resize(chosen[i].width != 0 ? chosen[i].width : window.width(),
+                          chosen[i].height);
+        left.push_back(window.geometry());
+    }
+    ASSERT_NE(windows[3]->frameGeometry().size(), windows[3]->size()) << "frames are drawn";
+    CloseEveryWindow();
+
+    for (int start = 2; start <= 4; ++start) {
+        SCOPED_TRACE(start);
+        Restart();
+        windows = OpenEveryWindow();
+        for (std::size_t i = 0; i < windows.size(); ++i) {
+            SCOPED_TRACE(windows[i]->windowTitle().toStdString());
+            EXPECT_EQ(windows[i]->geometry(), left[i]);
+        }
+        CloseEveryWindow();
+    }
 }
 
 }  // namespace

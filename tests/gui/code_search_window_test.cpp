@@ -63,7 +63,7 @@ struct CodeSearchWindowTest : ::testing::Test, ProgramContext {
         dialog.Search().Params().end = 0x800100FF;
         dialog.Search().Params().widthCode = 0;
         profile.writeInt("Search", "Check1", 0);
-        dialog.CreateWindowFor(nullptr);
+        dialog.CreateWindowFor(nullptr, {});
     }
     ~CodeSearchWindowTest() override {
         dialog.DestroyWindow();
@@ -406,7 +406,7 @@ TEST_F(CodeSearchWindowTest, ClosingAndReopeningKeepsTheSearch) {
     EXPECT_FALSE(profile.contains("Search", "Check3"));
     EXPECT_EQ(profile.getInt("Search", "WindowX", -1), 40);
 
-    dialog.CreateWindowFor(nullptr);
+    dialog.CreateWindowFor(nullptr, {});
     EXPECT_EQ(Label(IDC_RESULTS), QStringLiteral("256"));
     EXPECT_TRUE(Button(IDC_LESS_THAN)->isEnabled());
     EXPECT_TRUE(window()->findChild<QCheckBox*>(IdName(IDC_OFFLINE))->isChecked());
@@ -415,6 +415,28 @@ TEST_F(CodeSearchWindowTest, ClosingAndReopeningKeepsTheSearch) {
 
     QTest::keyClick(window(), Qt::Key_Escape);
     EXPECT_EQ(launcher.codeSearchCloses, 2);
+    EXPECT_FALSE(dialog.HasWindow());
+}
+
+// No button is the default: a stray Enter, wherever the focus is, leaves the
+// window open. Exit still answers to Alt+X.
+TEST_F(CodeSearchWindowTest, EnterClosesNothingAndAltXStillExits) {
+    window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+    for (const QPushButton* button : window()->findChildren<QPushButton*>())
+        EXPECT_FALSE(button->isDefault()) << button->text().toStdString();
+    QWidget* focused[] = {Button(IDC_START_SEARCH), Button(IDC_EXIT),
+                          window()->findChild<QCheckBox*>(IdName(IDC_CONFIRM)), window()};
+    for (QWidget* widget : focused) {
+        SCOPED_TRACE(widget->objectName().toStdString());
+        widget->setFocus();
+        QTest::keyClick(widget, Qt::Key_Return);
+        QTest::keyClick(widget, Qt::Key_Enter, Qt::KeypadModifier);
+        EXPECT_TRUE(dialog.HasWindow());
+        EXPECT_EQ(launcher.codeSearchCloses, 0);
+    }
+    QTest::keyClick(window(), Qt::Key_X, Qt::AltModifier);  // clicks the button a moment later
+    EXPECT_TRUE(QTest::qWaitFor([this] { return launcher.codeSearchCloses == 1; }));
     EXPECT_FALSE(dialog.HasWindow());
 }
 
@@ -427,7 +449,7 @@ TEST_F(CodeSearchWindowTest, TheProgressBarRunsTo32AndBackToZero) {
         dialog.Search().Engine().Reset();
         if (!reopenedBeforeDeletion)
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        dialog.CreateWindowFor(nullptr);
+        dialog.CreateWindowFor(nullptr, {});
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         auto* bar = window()->findChild<QProgressBar*>(IdName(IDC_PROGRESS));
         QSignalSpy moves(bar, &QProgressBar::valueChanged);
@@ -472,7 +494,7 @@ TEST(CodeSearchFromTheLauncher, AClosedWindowAwaitingDeletionEndsWithTheSearch) 
     QPointer<QWidget> closed;
     {
         CCodeSearchDlg search(program.context, launcher);
-        search.CreateWindowFor(&parent);
+        search.CreateWindowFor(&parent, {});
         closed = search.Window();
         search.DestroyWindow();
         ASSERT_FALSE(closed.isNull());  // the event loop has not got to it
@@ -493,7 +515,7 @@ TEST(CodeSearchWalkthrough, FindsTheLivesOfTheDemoGame) {
     test::FakeLauncher launcher;
     CCodeSearchDlg dialog{context, launcher};
     launcher.onCodeSearchClosed = [&dialog] { dialog.DestroyWindow(); };
-    dialog.CreateWindowFor(nullptr);
+    dialog.CreateWindowFor(nullptr, {});
     QWidget* window = dialog.Window();
     auto click = [&](int id) { test::Click(*window, id); };
     auto livesShown = [&] {

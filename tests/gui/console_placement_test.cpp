@@ -59,22 +59,30 @@ struct ConsolePlacement : ::testing::Test {
     }
 };
 
+// Without places of their own, every window opens wholly on the screen,
+// frame and all, and none hides the launcher's buttons.
 TEST_F(ConsolePlacement, FirstStartKeepsTheConsoleClearOfEveryWindowAHuntOpens) {
     Start();
     ASSERT_TRUE(Console().isVisible());
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(launcher->frameGeometry()));
     EXPECT_TRUE(screen.contains(Console().frameGeometry())) << "not off the right edge";
     EXPECT_FALSE(Overlap(Console(), *launcher));
 
     Click(IDC_CODE_SEARCH);
     ASSERT_NE(launcher->codeSearch().Window(), nullptr);
-    EXPECT_FALSE(Overlap(Console(), *launcher->codeSearch().Window()));
+    const QWidget& search = *launcher->codeSearch().Window();
+    EXPECT_TRUE(screen.contains(search.frameGeometry()));
+    EXPECT_FALSE(Overlap(search, *launcher)) << "beside the launcher, not over its buttons";
+    EXPECT_FALSE(Overlap(Console(), search));
     Click(IDC_RESULT_EDITOR);
     ASSERT_TRUE(launcher->resultEditor().isVisible());
+    EXPECT_TRUE(screen.contains(launcher->resultEditor().frameGeometry()));
     EXPECT_FALSE(Overlap(Console(), launcher->resultEditor()));
     Click(IDC_MEMORY_EDITOR);
     ASSERT_TRUE(launcher->memEditor().isVisible())
         << (shell.boxes.empty() ? "" : shell.boxes[0].text);
+    EXPECT_TRUE(screen.contains(launcher->memEditor().frameGeometry()));
     EXPECT_FALSE(Overlap(Console(), launcher->memEditor()));
 
     const QPoint placed = Console().pos();
@@ -84,12 +92,19 @@ TEST_F(ConsolePlacement, FirstStartKeepsTheConsoleClearOfEveryWindowAHuntOpens) 
 }
 
 TEST_F(ConsolePlacement, LaterStartsOpenItWhereTheUserLeftIt) {
+    // Over where the editors open, and so low that the console runs past the
+    // bottom whatever height its fonts give it: the user's choice, kept while
+    // its title bar can be grabbed.
+    const QPoint chosen(40, QGuiApplication::primaryScreen()->availableGeometry().bottom() - 100);
     Start();
-    Console().move(40, 500);  // over where the editors open: the user's choice
-    Exit();
-    Start();
-    EXPECT_EQ(Console().pos(), QPoint(40, 500));
-    EXPECT_TRUE(Console().isVisible());
+    Console().move(chosen);
+    for (int start = 2; start <= 4; ++start) {
+        SCOPED_TRACE(start);
+        Exit();
+        Start();
+        EXPECT_EQ(Console().pos(), chosen);
+        EXPECT_TRUE(Console().isVisible());
+    }
 
     // A place the screen no longer has (a monitor taken away) comes back on it.
     Console().move(3000, 2000);

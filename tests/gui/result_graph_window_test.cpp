@@ -123,26 +123,22 @@ TEST(GraphWindowSettings, PlaceAndSizeReadAndKeptInTheNormalStateOnly) {
         EXPECT_EQ(graph.size(), QSize(320, 180));
         graph.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&graph));
-        // The outer size read is the outer size kept, frame and all: the
-        // window must not grow by its frame from run to run.
+        ASSERT_NE(graph.frameGeometry().size(), graph.size()) << "this screen draws frames";
+        // The frame's corner and the client's size are kept: the window must
+        // not grow by its frame from run to run.
         graph.SaveSettings();
         EXPECT_EQ(settings.Saved(),
                   "[Graph]\nWindowX=40\nWindowY=30\nWindowCX=320\nWindowCY=180\n");
-        EXPECT_LT(graph.width(), 320) << "the frame takes its part of the outer size";
 
         graph.move(60, 70);
         graph.resize(250, 150);
-        const QRect frame = graph.frameGeometry();
         graph.SaveSettings();
-        EXPECT_EQ(settings.Saved(), "[Graph]\nWindowX=" + std::to_string(frame.x()) +
-                                        "\nWindowY=" + std::to_string(frame.y()) +
-                                        "\nWindowCX=" + std::to_string(frame.width()) +
-                                        "\nWindowCY=" + std::to_string(frame.height()) + "\n");
-        EXPECT_GE(frame.width(), 250);
+        EXPECT_EQ(settings.Saved(),
+                  "[Graph]\nWindowX=60\nWindowY=70\nWindowCX=250\nWindowCY=150\n");
 
         graph.showMaximized();
         graph.SaveSettings();
-        EXPECT_EQ(settings.profile.getInt("Graph", "WindowCX", 0), frame.width())
+        EXPECT_EQ(settings.profile.getInt("Graph", "WindowCX", 0), 250)
             << "a maximised window leaves the normal place alone";
     }
 }

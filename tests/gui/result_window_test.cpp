@@ -146,7 +146,7 @@ struct ResultWindowTest : ::testing::Test, test::ConsoleProgram {
 TEST_F(ResultWindowTest, ShowingReadsTavikRstAndPaintsTheGridInTheResultColours) {
     WriteRst(1, 3, 2);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Result/Code Editor "));
-    EXPECT_EQ(window->frameGeometry().size(), QSize(480, 320));
+    EXPECT_EQ(window->size(), QSize(480, 320));
     Show();
     ASSERT_EQ(list().RowCount(), 3);
     EXPECT_EQ(list().TextLine(2), "80190008 0020 0021");
@@ -529,18 +529,21 @@ TEST_F(ResultWindowTest, ItsPlaceIsKeptInTheProfileAndCodesEndWithIt) {
     Make();
     WriteRst(1, 1, 1);
     Show();
-    EXPECT_EQ(window->frameGeometry(), QRect(40, 30, 500, 300)) << "the outer size, frame and all";
+    // The frame's corner and the client's size: what a start gives back
+    // before the window has a frame, so the frame never adds up.
+    EXPECT_EQ(window->pos(), QPoint(40, 30));
+    EXPECT_EQ(window->size(), QSize(500, 300));
+    ASSERT_NE(window->frameGeometry().size(), window->size()) << "this screen draws frames";
     Key(Qt::Key_Space);
     ASSERT_EQ(ConsoleTable(1), std::vector<std::uint32_t>{0x80190000});
     window->move(60, 70);
     window->resize(520, 310);
-    const QRect outer = window->frameGeometry();
     window.reset();
     EXPECT_EQ(ConsoleTable(1), std::vector<std::uint32_t>{0}) << "no code outlives the editor";
     EXPECT_EQ(profile.getInt("Result", "WindowX1", 0), 60);
     EXPECT_EQ(profile.getInt("Result", "WindowY1", 0), 70);
-    EXPECT_EQ(profile.getInt("Result", "WindowSX", 0), outer.width());
-    EXPECT_EQ(profile.getInt("Result", "WindowSY", 0), outer.height());
+    EXPECT_EQ(profile.getInt("Result", "WindowSX", 0), 520);
+    EXPECT_EQ(profile.getInt("Result", "WindowSY", 0), 310);
     EXPECT_TRUE(profile.contains("Graph", "WindowCX"));
 
     // A window never shown keeps the stored place and size as they were.
@@ -548,7 +551,7 @@ TEST_F(ResultWindowTest, ItsPlaceIsKeptInTheProfileAndCodesEndWithIt) {
     Make();
     window.reset();
     EXPECT_EQ(profile.getInt("Result", "WindowX1", 0), 5);
-    EXPECT_EQ(profile.getInt("Result", "WindowSX", 0), outer.width());
+    EXPECT_EQ(profile.getInt("Result", "WindowSX", 0), 520);
 }
 
 TEST_F(ResultWindowTest, RefreshDisplayMeasuresTheSharedFontAgainWhileShown) {

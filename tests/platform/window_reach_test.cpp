@@ -1,5 +1,6 @@
 // Where a window with a stored place opens: there, when its title bar can be
-// grabbed on a screen; else back on the nearest screen.
+// grabbed on a screen; else back on the nearest screen. Where one without
+// opens over its owner.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -64,6 +65,14 @@ TEST(WindowReach, ScreensWithPanelsCountOnlyTheirAvailablePart) {
     const std::vector<WindowRect> screen{{0, 30, 1280, 994}};
     EXPECT_EQ(ReachablePlace(screen, {10, 0}, 400, 300), (WindowPoint{10, 30}));
     EXPECT_EQ(ReachablePlace(screen, {10, 30}, 400, 300), (WindowPoint{10, 30}));
+}
+
+TEST(WindowReach, AWindowWithoutAPlaceOpensCentredOnItsOwnerAndOnScreen) {
+    const WindowRect screen{0, 0, 1280, 1024};
+    EXPECT_EQ(CentredOn({551, 427, 179, 170}, 361, 359, screen), (WindowPoint{460, 333}));
+    EXPECT_EQ(CentredOn({1200, 900, 179, 170}, 361, 359, screen), (WindowPoint{919, 665}))
+        << "an owner near the corner: kept on the screen";
+    EXPECT_EQ(CentredOn(screen, 175, 166, screen), (WindowPoint{553, 429})) << "on the screen";
 }
 
 }  // namespace

@@ -39,35 +39,46 @@ QRect AvailableArea(const QWidget& window, std::optional<QPoint> at = std::nullo
     return screen->availableGeometry();
 }
 
-// A window that was never moved opens where the window system puts new
-// windows: without a window manager, the top left of the work area.
-WindowRect DefaultPlace(const QWidget& window, const QMargins& frame, const QRect& area) {
+// An editor without a place of its own opens at the top left of the work
+// area (PlaceUnplacedEditor).
+WindowRect EditorPlace(const QWidget& window, const QMargins& frame, const QRect& area) {
     const QSize size = WithFrame(window.size(), frame);
     const QPoint at = window.testAttribute(Qt::WA_Moved) ? window.pos() : area.topLeft();
     return {at.x(), at.y(), size.width(), size.height()};
 }
 
+QSize CodeSearchSize(const QMargins& frame) {
+    return WithFrame(DluRect(0, 0, kCodeSearchWidthDlu, kCodeSearchHeightDlu).size(), frame);
+}
+
 }  // namespace
+
+QPoint CodeSearchDefaultPlace(const QWidget& launcher) {
+    const QSize size = CodeSearchSize(FrameOf(launcher));
+    const WindowPoint at = PlaceBesideLauncher(ToWindowRect(AvailableArea(launcher)),
+                                               ToWindowRect(launcher.frameGeometry()), size.width(),
+                                               size.height(), kWindowGap);
+    return {at.x, at.y};
+}
+
+void PlaceUnplacedEditor(QWidget& editor, const QWidget& launcher) {
+    if (!editor.testAttribute(Qt::WA_Moved)) editor.move(AvailableArea(launcher).topLeft());
+}
 
 std::vector<WindowRect> WorkWindowDefaults(const QWidget& launcher, const Profile& profile,
                                            const QWidget& resultEditor, const QWidget& memEditor) {
     const QMargins frame = FrameOf(launcher);
     const QRect area = AvailableArea(launcher);
-    const WindowRect screen = ToWindowRect(area);
 
-    // The Code Search window opens where it was last closed, else centred on the launcher.
-    const QSize search =
-        WithFrame(DluRect(0, 0, kCodeSearchWidthDlu, kCodeSearchHeightDlu).size(), frame);
-    WindowPoint searchAt =
-        CentredOn(ToWindowRect(launcher.frameGeometry()), search.width(), search.height(), screen);
-    if (const auto stored = StoredPlace(profile, kSearchSection, "WindowX", "WindowY")) {
-        const QPoint at = ReachableWindowPlace(*stored, search);
-        searchAt = {at.x(), at.y()};
-    }
+    // The Code Search window opens where it was last closed, else beside the launcher.
+    const QSize search = CodeSearchSize(frame);
+    QPoint searchAt = CodeSearchDefaultPlace(launcher);
+    if (const auto stored = StoredPlace(profile, kSearchSection, "WindowX", "WindowY"))
+        searchAt = ReachableWindowPlace(*stored, search);
 
-    return {{searchAt.x, searchAt.y, search.width(), search.height()},
-            DefaultPlace(resultEditor, frame, area),
-            DefaultPlace(memEditor, frame, area)};
+    return {{searchAt.x(), searchAt.y(), search.width(), search.height()},
+            EditorPlace(resultEditor, frame, area),
+            EditorPlace(memEditor, frame, area)};
 }
 
 QPoint ConsoleWindowPosition(const QWidget& launcher, QWidget& console,

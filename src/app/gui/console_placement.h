@@ -13,8 +13,18 @@ class QWidget;
 
 namespace tavik::gui {
 
-// The windows the launcher opens, where they open when they have no place
-// of their own, frames included. `launcher` has been shown.
+// Where the Code Search window opens when it has no place of its own:
+// beside `launcher`, clear of it, on its screen. `launcher` has been shown.
+QPoint CodeSearchDefaultPlace(const QWidget& launcher);
+
+// Puts the Result/Code editor or the memory editor, when it has no place of
+// its own (never moved), at the top left of the launcher's work area before
+// it is first shown: its frame's corner there, so it opens wholly on the
+// screen whatever frame the window manager gives it.
+void PlaceUnplacedEditor(QWidget& editor, const QWidget& launcher);
+
+// The windows the launcher opens, where they open (frames included): their
+// stored places, else the places above. `launcher` has been shown.
 std::vector<WindowRect> WorkWindowDefaults(const QWidget& launcher, const Profile& profile,
                                            const QWidget& resultEditor, const QWidget& memEditor);
 

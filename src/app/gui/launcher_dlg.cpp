@@ -44,8 +44,9 @@ CLauncherDlg::CLauncherDlg(AppContext& context, QWidget* parent)
         AddButton(IDC_EXIT_PROGRAM, " &5 Exit Program", &CLauncherDlg::OnExitProgram));
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    if (const auto position = model_.LoadSettings())
-        move(ReachableWindowPlace({position->x, position->y}, sizeHint()));
+    std::optional<QPoint> stored;
+    if (const auto position = model_.LoadSettings()) stored = QPoint(position->x, position->y);
+    RestoreDialogPlace(*this, stored);
     setWindowTitle(QString::fromUtf8(kLauncherCaption));
 }
 
@@ -70,11 +71,16 @@ QPushButton* CLauncherDlg::AddButton(int id, const char* text, void (CLauncherDl
 }
 
 void CLauncherDlg::OnCodeSearch() {
-    if (!codeSearch_->HasWindow()) codeSearch_->CreateWindowFor(this);
+    if (!codeSearch_->HasWindow())
+        codeSearch_->CreateWindowFor(this, CodeSearchDefaultPlace(*this));
 }
 
 void CLauncherDlg::OnResultEditor() {
-    if (resultEditor_->shown) return;
+    if (!resultEditor_->shown) ShowResultEditor();
+}
+
+void CLauncherDlg::ShowResultEditor() {
+    PlaceUnplacedEditor(*resultEditor_, *this);
     resultEditor_->showNormal();
     resultEditor_->shown = 1;
 }
@@ -82,6 +88,7 @@ void CLauncherDlg::OnResultEditor() {
 bool CLauncherDlg::OpenMemoryEditor() {
     if (!model_.memEditClosed) return true;
     if (!model_.PrepareMemoryEditor()) return false;
+    PlaceUnplacedEditor(*memEditor_, *this);
     memEditor_->show();
     model_.memEditClosed = false;
     memEditor_->holdsPsx = 1;
@@ -175,10 +182,7 @@ void CLauncherDlg::OnMemEditOpenAt(std::uint32_t address, int) {
 }
 
 void CLauncherDlg::OnShowResults() {
-    if (!resultEditor_->shown) {
-        resultEditor_->showNormal();
-        resultEditor_->shown = 1;
-    }
+    if (!resultEditor_->shown) ShowResultEditor();
     resultEditor_->LoadResultFile();
 }
 
@@ -195,8 +199,12 @@ void CLauncherDlg::done(int result) {
     if (!settingsSaved_) {
         settingsSaved_ = true;
         std::optional<LauncherModel::Position> console;
-        if (consolePlaced_) console = LauncherModel::Position{console_->x(), console_->y()};
-        model_.SaveSettings({x(), y()}, console);
+        if (consolePlaced_) {
+            const QPoint at = PlaceToStore(*console_).topLeft();
+            console = LauncherModel::Position{at.x(), at.y()};
+        }
+        const QPoint at = PlaceToStore(*this).topLeft();
+        model_.SaveSettings({at.x(), at.y()}, console);
     }
     QDialog::done(result);
 }

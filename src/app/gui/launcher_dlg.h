@@ -79,6 +79,7 @@ class CLauncherDlg final : public QDialog, public LauncherMessages {
   private:
     QPushButton* AddButton(int id, const char* text, void (CLauncherDlg::*handler)());
     bool OpenMemoryEditor();
+    void ShowResultEditor();
     // Shows the console window while the simulated console is the target, else hides it.
     void ConsoleWindowFollowsTarget();
 

@@ -86,8 +86,7 @@ CRegistersDlg::CRegistersDlg(AppContext& context, RegistersModel& model,
 
     Refresh();
     const Profile& profile = context_.profile;
-    if (const auto at = StoredPlace(profile, kRegisterSection, "WindowX", "WindowY"))
-        move(ReachableWindowPlace(*at, size()));
+    RestoreDialogPlace(*this, StoredPlace(profile, kRegisterSection, "WindowX", "WindowY"));
     show();
 }
 
@@ -131,8 +130,9 @@ void CRegistersDlg::ColorField(int blockIndex) {
 }
 
 void CRegistersDlg::SaveSettings() {
-    context_.profile.writeInt(kRegisterSection, "WindowX", x());
-    context_.profile.writeInt(kRegisterSection, "WindowY", y());
+    const QPoint at = PlaceToStore(*this).topLeft();
+    context_.profile.writeInt(kRegisterSection, "WindowX", at.x());
+    context_.profile.writeInt(kRegisterSection, "WindowY", at.y());
 }
 
 void CRegistersDlg::accept() {

@@ -149,10 +149,11 @@ void CMemory::LoadSettings() {
     LoadDisasmFlags(profile).ApplyTo(context_.disassembler);
     storedFont_ = LoadLogFont(profile);
     ApplyFont(storedFont_ ? FontFromLogFont(*storedFont_) : DefaultDisplayFont());
-    const QSize size(view_.charWidth() * view_.widths().byteWidth, settings_.windowHeight);
+    resize(view_.charWidth() * view_.widths().byteWidth, settings_.windowHeight);
+    std::optional<QPoint> stored;
     if (settings_.windowX && settings_.windowY)
-        move(ReachableWindowPlace({*settings_.windowX, *settings_.windowY}, size));
-    resize(size);
+        stored = QPoint(*settings_.windowX, *settings_.windowY);
+    RestorePlace(*this, stored);
 }
 
 void CMemory::SaveSettings() {
@@ -160,10 +161,12 @@ void CMemory::SaveSettings() {
     settings_.charWidth = view_.charWidth();
     settings_.charHeight = view_.charHeight();
     CopyWidths(view_.widths(), settings_);
-    const QRect frame = frameGeometry();
-    settings_.windowX = frame.x();
-    settings_.windowY = frame.y();
-    settings_.windowHeight = frame.height();
+    const QRect place = PlaceToStore(*this);
+    if (everShown_) {
+        settings_.windowX = place.x();
+        settings_.windowY = place.y();
+    }
+    settings_.windowHeight = place.height();
     SaveMemorySettings(profile, settings_, !isMinimized() && !isMaximized());
     context_.colors.Save(profile);
     SaveDisasmFlags(profile, DisasmFlags::From(context_.disassembler));
@@ -194,6 +197,7 @@ void CMemory::ShowAddress(std::uint32_t address) {
 void CMemory::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (event->spontaneous()) return;
+    everShown_ = true;
     ApplyFont(canvas_->displayFont());
     view_.ReloadCache(false);
     AfterMove();
@@ -484,11 +488,10 @@ void CMemory::ApplyViewMode(ViewMode mode) {
     ResizeToCharacters(view_.SetViewMode(mode));
 }
 
-// The outer width is a number of characters of the display font; left, top
-// and height stay.
+// The width is a number of characters of the display font; left, top and
+// height stay.
 void CMemory::ResizeToCharacters(int characters) {
-    const int frameExtra = frameGeometry().width() - width();
-    resize(std::max(view_.charWidth() * characters - frameExtra, 1), height());
+    resize(std::max(view_.charWidth() * characters, 1), height());
 }
 
 // --- command handlers ---

@@ -212,6 +212,8 @@ class CMemory : public QMainWindow {
     LinkMemorySource source_;
     MemoryView view_;
     MemorySettings settings_;
+    // Never shown, it was never placed: its stored place is left alone.
+    bool everShown_ = false;
     std::optional<LogFont> storedFont_;
     HomePosition home_;
     FollowStack follow_;

@@ -33,11 +33,9 @@ CResultGraph::CResultGraph(Profile& profile, std::function<void()> onClosed, QWi
     setPalette(black);
     setAutoFillBackground(true);
 
-    outerWidth_ = StoredSize(profile_, kGraphSection, "WindowCX", 300);
-    outerHeight_ = StoredSize(profile_, kGraphSection, "WindowCY", 200);
-    const QPoint stored = StoredPlace(profile_, kGraphSection, "WindowX", "WindowY", QPoint(0, 0));
-    move(ReachableWindowPlace(stored, QSize(outerWidth_, outerHeight_)));
-    resize(std::max(outerWidth_, 1), std::max(outerHeight_, 1));
+    resize(StoredSize(profile_, kGraphSection, "WindowCX", 300),
+           StoredSize(profile_, kGraphSection, "WindowCY", 200));
+    RestorePlace(*this, StoredPlace(profile_, kGraphSection, "WindowX", "WindowY", QPoint(0, 0)));
 }
 
 void CResultGraph::SetGraphData(std::span<const std::uint32_t> values, int selectedColumn) {
@@ -54,12 +52,11 @@ void CResultGraph::ClearGraphData() {
 
 void CResultGraph::SaveSettings() {
     if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) return;
-    const QRect frame = frameGeometry();
-    profile_.writeInt(kGraphSection, "WindowX", frame.x());
-    profile_.writeInt(kGraphSection, "WindowY", frame.y());
-    // Never shown, it has no frame yet: the size read is still the one to keep.
-    profile_.writeInt(kGraphSection, "WindowCX", everShown_ ? frame.width() : outerWidth_);
-    profile_.writeInt(kGraphSection, "WindowCY", everShown_ ? frame.height() : outerHeight_);
+    const QRect place = PlaceToStore(*this);
+    profile_.writeInt(kGraphSection, "WindowX", place.x());
+    profile_.writeInt(kGraphSection, "WindowY", place.y());
+    profile_.writeInt(kGraphSection, "WindowCX", place.width());
+    profile_.writeInt(kGraphSection, "WindowCY", place.height());
 }
 
 void CResultGraph::paintEvent(QPaintEvent*) {
@@ -75,30 +72,6 @@ void CResultGraph::paintEvent(QPaintEvent*) {
 void CResultGraph::closeEvent(QCloseEvent* event) {
     event->ignore();
     if (onClosed_) onClosed_();
-}
-
-void CResultGraph::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    everShown_ = true;
-    FitOuterSize();
-}
-
-void CResultGraph::moveEvent(QMoveEvent* event) {
-    QWidget::moveEvent(event);
-    FitOuterSize();
-}
-
-// Once the frame is known, the client shrinks so the outer size is the one
-// kept; without it the window would grow by its frame on every run.
-void CResultGraph::FitOuterSize() {
-    if (!frameFitPending_ || !isVisible()) return;
-    const int extraWidth = frameGeometry().width() - width();
-    const int extraHeight = frameGeometry().height() - height();
-    if (extraWidth == 0 && extraHeight == 0) return;
-    frameFitPending_ = false;
-    // Resized by then: that size is the one wanted.
-    if (size() != QSize(std::max(outerWidth_, 1), std::max(outerHeight_, 1))) return;
-    resize(std::max(outerWidth_ - extraWidth, 1), std::max(outerHeight_ - extraHeight, 1));
 }
 
 }  // namespace tavik::gui

@@ -25,7 +25,7 @@ class CResultGraph : public QWidget {
     void SetGraphData(std::span<const std::uint32_t> values, int selectedColumn);
     // No data: the window shows black only.
     void ClearGraphData();
-    // "Graph" section: outer position and size, only in the normal state.
+    // "Graph" section: its place (PlaceToStore), only in the normal state.
     void SaveSettings();
 
     const std::vector<std::uint32_t>& values() const { return values_; }
@@ -34,22 +34,12 @@ class CResultGraph : public QWidget {
   protected:
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
 
   private:
-    void FitOuterSize();
-
     Profile& profile_;
     std::function<void()> onClosed_;
     std::vector<std::uint32_t> values_;
     int selectedColumn_ = 0;
-    // The profile keeps the outer size, but the frame is known only once the
-    // window is on screen (and on some desktops a little later still).
-    bool everShown_ = false;
-    bool frameFitPending_ = true;
-    int outerWidth_ = 0;
-    int outerHeight_ = 0;
 };
 
 }  // namespace tavik::gui

@@ -158,25 +158,23 @@ CResult::~CResult() {
 
 void CResult::LoadSettings() {
     const Profile& profile = context_.profile;
-    outerWidth_ = StoredSize(profile, kResultSection, "WindowSX", 480);
-    outerHeight_ = StoredSize(profile, kResultSection, "WindowSY", 320);
-    // Without a stored place the window system puts it.
-    if (const auto at = StoredPlace(profile, kResultSection, "WindowX1", "WindowY1"))
-        move(ReachableWindowPlace(*at, QSize(outerWidth_, outerHeight_)));
-    resize(std::max(outerWidth_, 1), std::max(outerHeight_, 1));
+    resize(StoredSize(profile, kResultSection, "WindowSX", 480),
+           StoredSize(profile, kResultSection, "WindowSY", 320));
+    // Without a stored place the launcher puts it.
+    RestorePlace(*this, StoredPlace(profile, kResultSection, "WindowX1", "WindowY1"));
 }
 
 void CResult::SaveSettings() {
     if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) return;
     Profile& profile = context_.profile;
-    const QRect frame = frameGeometry();
+    const QRect place = PlaceToStore(*this);
     // Never shown, it was never placed: a stored place stays as it was.
     if (everShown_) {
-        profile.writeInt(kResultSection, "WindowX1", frame.x());
-        profile.writeInt(kResultSection, "WindowY1", frame.y());
+        profile.writeInt(kResultSection, "WindowX1", place.x());
+        profile.writeInt(kResultSection, "WindowY1", place.y());
     }
-    profile.writeInt(kResultSection, "WindowSX", everShown_ ? frame.width() : outerWidth_);
-    profile.writeInt(kResultSection, "WindowSY", everShown_ ? frame.height() : outerHeight_);
+    profile.writeInt(kResultSection, "WindowSX", place.width());
+    profile.writeInt(kResultSection, "WindowSY", place.height());
 }
 
 // --- showing, loading, closing ---
@@ -184,14 +182,7 @@ void CResult::SaveSettings() {
 void CResult::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (event->spontaneous()) return;
-    if (!everShown_) {
-        everShown_ = true;
-        // The stored size is the outer one; the frame is known only now.
-        const int extraWidth = frameGeometry().width() - width();
-        const int extraHeight = frameGeometry().height() - height();
-        if (extraWidth > 0 || extraHeight > 0)
-            resize(std::max(outerWidth_ - extraWidth, 1), std::max(outerHeight_ - extraHeight, 1));
-    }
+    everShown_ = true;
     ApplyFont();
     if (editor_.list().Empty())
         LoadResultFile();

@@ -125,9 +125,7 @@ class CResult : public QMainWindow {
     // Keyed by QKeyCombination::toCombined(), without the keypad modifier.
     std::map<int, int> accelerators_;
     std::map<int, ResultKeyAction> keys_;
-    // The outer size from the profile, kept until the frame is known.
-    int outerWidth_ = 480;
-    int outerHeight_ = 320;
+    // Never shown, it was never placed: its stored place is left alone.
     bool everShown_ = false;
 };
 

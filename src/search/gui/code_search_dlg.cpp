@@ -21,9 +21,9 @@ QWidget* CCodeSearchDlg::Window() const {
     return window_;
 }
 
-void CCodeSearchDlg::CreateWindowFor(QWidget* launcher) {
+void CCodeSearchDlg::CreateWindowFor(QWidget* launcher, QPoint defaultPlace) {
     if (window_ != nullptr) return;
-    window_ = new CodeSearchWindow(*this, context_, launcher_, launcher);
+    window_ = new CodeSearchWindow(*this, context_, launcher_, launcher, defaultPlace);
     window_->show();
 }
 

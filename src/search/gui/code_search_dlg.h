@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include <QPoint>
 #include <QPointer>
 #include <QWidget>
 
@@ -26,7 +27,8 @@ class CCodeSearchDlg {
     ~CCodeSearchDlg();
 
     bool HasWindow() const { return window_ != nullptr; }
-    void CreateWindowFor(QWidget* launcher);  // shows it
+    // Shows the window, at its stored place or else at `defaultPlace`.
+    void CreateWindowFor(QWidget* launcher, QPoint defaultPlace);
     void DestroyWindow();
     QWidget* Window() const;
 

@@ -54,7 +54,7 @@ constexpr EnableRule kEnableRules[] = {
 }  // namespace
 
 CodeSearchWindow::CodeSearchWindow(CCodeSearchDlg& owner, AppContext& context,
-                                   LauncherMessages& launcher, QWidget* parent)
+                                   LauncherMessages& launcher, QWidget* parent, QPoint defaultPlace)
     : QDialog(parent), owner_(owner), context_(context), launcher_(launcher) {
     setWindowTitle(QStringLiteral("Code Search"));
     setModal(false);
@@ -77,7 +77,8 @@ CodeSearchWindow::CodeSearchWindow(CCodeSearchDlg& owner, AppContext& context,
     AddButton(IDC_WRITE_DUMP, "&Write Memory Dump", 119, 41, 80, &CodeSearchWindow::OnWriteDump);
     AddButton(IDC_HISTORY, "Search &History", 119, 59, 80, &CodeSearchWindow::OnHistory);
     AddButton(IDC_OPTIONS, "&Options", 119, 77, 80, &CodeSearchWindow::OnOptions);
-    AddButton(IDC_EXIT, "E&xit", 119, 168, 80, &CodeSearchWindow::accept)->setDefault(true);
+    // Not the default button: a stray Enter must not close the window.
+    AddButton(IDC_EXIT, "E&xit", 119, 168, 80, &CodeSearchWindow::accept);
 
     (new QLabel(QStringLiteral("Search #"), this))->setGeometry(DluRect(120, 99, 33, 8));
     searchNumber_ = new QLabel(this);
@@ -109,8 +110,8 @@ CodeSearchWindow::CodeSearchWindow(CCodeSearchDlg& owner, AppContext& context,
         progress_->repaint();
     };
 
-    if (const auto at = StoredPlace(profile, kSearchSection, "WindowX", "WindowY"))
-        move(ReachableWindowPlace(*at, size()));
+    RestorePlace(*this,
+                 StoredPlace(profile, kSearchSection, "WindowX", "WindowY").value_or(defaultPlace));
     ShowCounters();
 }
 
@@ -149,8 +150,9 @@ void CodeSearchWindow::ReadOptions() {
 
 void CodeSearchWindow::SaveSettings() {
     Profile& profile = context_.profile;
-    profile.writeInt(kSearchSection, "WindowX", x());
-    profile.writeInt(kSearchSection, "WindowY", y());
+    const QPoint at = PlaceToStore(*this).topLeft();
+    profile.writeInt(kSearchSection, "WindowX", at.x());
+    profile.writeInt(kSearchSection, "WindowY", at.y());
     profile.writeInt(kSearchSection, "Check1", owner_.Search().confirmOption ? 1 : 0);
     profile.writeInt(kSearchSection, "Check2", owner_.Search().dataCheckOption ? 1 : 0);
 }

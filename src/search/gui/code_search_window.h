@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPoint>
 
 #include "context/app_context.h"
 #include "context/launcher_messages.h"
@@ -20,8 +21,9 @@ class CCodeSearchDlg;
 class CodeSearchWindow final : public QDialog {
     Q_OBJECT
   public:
+    // Opens at the place stored in "Search", else at `defaultPlace`.
     CodeSearchWindow(CCodeSearchDlg& owner, AppContext& context, LauncherMessages& launcher,
-                     QWidget* parent);
+                     QWidget* parent, QPoint defaultPlace);
     ~CodeSearchWindow() override;
 
     // Position and the two saved options into the profile.

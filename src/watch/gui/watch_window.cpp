@@ -38,9 +38,8 @@ CWatch::CWatch(AppContext& context, const WatchBoard& board, int slotIndex, QWid
     setFocusPolicy(Qt::StrongFocus);
     resize(kInitialSize, kInitialSize);
     const Profile& profile = context_.profile;
-    const QPoint stored = StoredPlace(profile, kWatchSection, Key("X", slot_), Key("Y", slot_),
-                                      QPoint(24 * slot_, 22 * slot_));
-    move(ReachableWindowPlace(stored, size()));
+    RestorePlace(*this, StoredPlace(profile, kWatchSection, Key("X", slot_), Key("Y", slot_),
+                                    QPoint(24 * slot_, 22 * slot_)));
     connect(&timer_, &QTimer::timeout, this, &CWatch::TimerFired);
 }
 
@@ -72,8 +71,9 @@ void CWatch::TimerFired() {
 
 void CWatch::SavePosition() {
     if (isMinimized() || isMaximized()) return;
-    context_.profile.writeInt(kWatchSection, Key("X", slot_), pos().x());
-    context_.profile.writeInt(kWatchSection, Key("Y", slot_), pos().y());
+    const QPoint at = PlaceToStore(*this).topLeft();
+    context_.profile.writeInt(kWatchSection, Key("X", slot_), at.x());
+    context_.profile.writeInt(kWatchSection, Key("Y", slot_), at.y());
 }
 
 void CWatch::paintEvent(QPaintEvent*) {
