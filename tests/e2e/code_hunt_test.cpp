@@ -3,7 +3,6 @@
 // Result/Code editor, given a value and switched on and off.
 #include <array>
 #include <cstdio>
-#include <memory>
 #include <sstream>
 
 #include "e2e/support/tavik_test.h"
@@ -46,22 +45,17 @@ struct CodeHunt : TavikTest {
         const XWindow search = Focus(kCodeSearch);
         desktop->ClickTemplate(search, kSearchW, kSearchH, 121, 139, 48, 10);
     }
-    std::uint32_t Read(const game::Symbol& cell) {
-        const auto value = Memory(cell.address, static_cast<int>(cell.size));
-        EXPECT_TRUE(value.has_value()) << console.error();
-        return value.value_or(0);
-    }
     // Waits for the cell to change, as a person watches the console's screen.
     std::uint32_t WaitChange(const game::Symbol& cell, std::uint32_t from) {
         std::uint32_t now = from;
-        EXPECT_TRUE(WaitUntil([&] { return (now = Read(cell)) != from; }))
+        EXPECT_TRUE(WaitUntil([&] { return (now = Cell(cell)) != from; }))
             << "the cell at " << std::hex << cell.address << " stays " << from;
         return now;
     }
     // One step per change of the cell, taken just after it: "Less Than" or
     // "Greater Than" for the change, then "Equals To" while it stays.
     void FollowChanges(const game::Symbol& cell, int changes) {
-        std::uint32_t value = Read(cell);
+        std::uint32_t value = Cell(cell);
         for (int i = 0; i < changes; ++i) {
             const std::uint32_t next = WaitChange(cell, value);
             Press(next < value ? "l" : "g");
@@ -84,16 +78,11 @@ struct CodeHunt : TavikTest {
     }
     // The lines of the result file "Show Results" wrote, as tavik-tool prints them.
     std::vector<std::string> ResultLines() {
-        const std::string command =
-            std::string(TAVIK_TOOL) + " rst '" + (work / "Tavik.rst").string() + "'";
         std::vector<std::string> lines;
-        std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-        char line[512];
-        while (pipe && fgets(line, sizeof line, pipe.get()) != nullptr) {
-            std::string text = line;
-            if (!text.empty() && text.back() == '\n') text.pop_back();
-            if (text.rfind("Results ", 0) != 0) lines.push_back(text);
-        }
+        std::istringstream text(Tool("rst Tavik.rst"));
+        for (std::string line; std::getline(text, line);)
+            if (line.rfind("Results ", 0) != 0 && line.rfind("tavik-tool", 0) != 0)
+                lines.push_back(line);
         return lines;
     }
     static std::string Hex(std::uint32_t address) {
@@ -118,7 +107,7 @@ TEST_F(CodeHunt, FromTheLauncherToAnActivatedCode) {
     StartSearch(true);
     UntickConfirm();
     FollowChanges(game::kLives, 2);
-    Restrict(std::to_string(Read(game::kLives)), std::nullopt);
+    Restrict(std::to_string(Cell(game::kLives)), std::nullopt);
     Press("z");  // Show Results
     Wait(kResultEditor);
     ASSERT_TRUE(WaitUntil([&] { return ResultLines().size() == 1; }));
@@ -131,11 +120,14 @@ TEST_F(CodeHunt, FromTheLauncherToAnActivatedCode) {
     StartSearch(false);
     FollowChanges(game::kTimer, 3);
     Restrict("80", std::string("90"));
+    const XWindow editor = Wait(kResultEditor);
+    const QImage livesList = Picture(editor);
     Press("z");
     ASSERT_TRUE(WaitUntil([&] {
         const auto lines = ResultLines();
         return lines.size() == 1 && lines[0].substr(0, 8) == Hex(game::kTimer.address);
     })) << "Tavik.rst: " << ::testing::PrintToString(ResultLines());
+    ASSERT_TRUE(WaitRedrawn(editor, livesList)) << "the editor still shows the lives";
 
     // Enter: Set Value on the value under the cursor; 50 into "Dec.".
     Focus(kResultEditor);
@@ -153,7 +145,7 @@ TEST_F(CodeHunt, FromTheLauncherToAnActivatedCode) {
     ASSERT_TRUE(WaitMemory(game::kTimer.address, 2, 50)) << "the code never wrote 50";
     SaveScreen("timer-held");
     const auto held = [&] {
-        const std::uint32_t value = Read(game::kTimer);
+        const std::uint32_t value = Cell(game::kTimer);
         return value == 50 || value == 49;  // read between the game's count and the next frame
     };
     EXPECT_FALSE(WaitUntil([&] { return !held(); }, 3000)) << "the timer ran on";

@@ -23,38 +23,35 @@ struct ConsoleWindow : TavikTest {
         const ScreenRect client = desktop->ClientRect(window);
         desktop->Click(client.x + spot.x, client.y + spot.y);
     }
-    std::uint32_t Read(const game::Symbol& cell) {
-        return Memory(cell.address, static_cast<int>(cell.size)).value_or(0xFFFFFFFFu);
-    }
 };
 
 TEST_F(ConsoleWindow, ButtonsAndKeysReachTheGame) {
     ASSERT_NO_FATAL_FAILURE(StartTavik());
     window = Focus(kConsoleTitle);
-    ASSERT_EQ(Read(game::kAttractMode), 1u) << "the game plays itself at start";
+    ASSERT_EQ(Cell(game::kAttractMode), 1u) << "the game plays itself at start";
 
     // A click on "Right" is a press the game sees: it leaves attract mode
     // and the player steps right.
-    const std::uint32_t x = Read(game::kPosX);
+    const std::uint32_t x = Cell(game::kPosX);
     Press(kRight);
     EXPECT_TRUE(WaitMemory(game::kAttractMode.address, 1, 0)) << "the click never reached it";
-    EXPECT_TRUE(WaitUntil([&] { return Read(game::kPosX) != x; })) << "the player stays";
+    EXPECT_TRUE(WaitUntil([&] { return Cell(game::kPosX) != x; })) << "the player stays";
 
     // The arrow keys while the window has the focus: Left steps back.
-    const std::uint32_t before = Read(game::kPosX);
+    const std::uint32_t before = Cell(game::kPosX);
     desktop->Key("Left");
-    EXPECT_TRUE(WaitUntil([&] { return Read(game::kPosX) != before; })) << "Left never reached it";
+    EXPECT_TRUE(WaitUntil([&] { return Cell(game::kPosX) != before; })) << "Left never reached it";
 
     // "Reset" starts the game again from its first frame.
-    const std::uint32_t frames = Read(game::kFrameCount);
+    const std::uint32_t frames = Cell(game::kFrameCount);
     Press(kReset);
-    EXPECT_TRUE(WaitUntil([&] { return Read(game::kFrameCount) < frames; })) << "no reset";
+    EXPECT_TRUE(WaitUntil([&] { return Cell(game::kFrameCount) < frames; })) << "no reset";
     EXPECT_TRUE(WaitMemory(game::kAttractMode.address, 1, 1));
 
     // "Remove game": the console runs its BIOS alone; the game's cells stand still.
     Press(kRemoveGame);
-    const std::uint32_t score = Read(game::kScore);
-    EXPECT_FALSE(WaitUntil([&] { return Read(game::kScore) != score; }, 2500))
+    const std::uint32_t score = Cell(game::kScore);
+    EXPECT_FALSE(WaitUntil([&] { return Cell(game::kScore) != score; }, 2500))
         << "the game runs on without its disc";
     SaveScreen("no-game");
     ExitTavik();

@@ -12,18 +12,9 @@ namespace {
 
 constexpr const char* kEditor = "Memory / Asm Editor";
 constexpr const char* kResultEditor = "Result/Code Editor ";
+constexpr std::uint32_t kCodeTable = 0x80000A00;
 
 struct Files : TavikTest {
-    // Output of tavik-tool; empty when it fails.
-    std::string Tool(const std::string& arguments) {
-        const std::string command = "cd '" + work.string() + "' && " + TAVIK_TOOL + " " +
-                                    arguments + " 2>&1";
-        std::string output;
-        std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-        char buffer[512];
-        while (pipe && fgets(buffer, sizeof buffer, pipe.get()) != nullptr) output += buffer;
-        return output;
-    }
     static std::string Bytes(const std::filesystem::path& path) {
         std::ifstream in(path, std::ios::binary);
         std::ostringstream bytes;
@@ -93,11 +84,16 @@ TEST_F(Files, TheActiveCodeSavedAsACheatFileFromTheFileMenu) {
     ASSERT_NO_FATAL_FAILURE(StartTavik());
     ClickLauncher(LauncherButton::ResultEditor);
     const XWindow editor = Focus(kResultEditor);
+    const QImage empty = Picture(editor);
     OpenFileMenu(editor);
     desktop->Key("l");  // "&Load Result File"
     ChooseFile("Open", work / "two.rst");
+    ASSERT_TRUE(WaitRedrawn(editor, empty)) << "the list never showed";
+    WaitSettled(editor);
     Focus(kResultEditor);
     desktop->Key("space");  // the first line's first value goes on
+    ASSERT_TRUE(WaitUntil([&] { return Memory(kCodeTable, 4).value_or(0) != 0; }))
+        << "no code written to the code table";
 
     // File / ｴﾐｭﾚｰﾀ用ｺｰﾄﾞ / 有効なｺｰﾄﾞを.chtで保存: down to the fourth entry, into it, the first.
     OpenFileMenu(editor);

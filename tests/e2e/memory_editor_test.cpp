@@ -27,15 +27,10 @@ struct MemoryEditor : TavikTest {
         ASSERT_TRUE(desktop->WaitGone(kJump));
         Focus(kEditor);
     }
-    std::uint32_t Read(const game::Symbol& cell) {
-        const auto value = Memory(cell.address, static_cast<int>(cell.size));
-        EXPECT_TRUE(value.has_value()) << console.error();
-        return value.value_or(0);
-    }
     // True when the cell keeps its value for `ms` (the game is held).
     bool Stays(const game::Symbol& cell, int ms) {
-        const std::uint32_t first = Read(cell);
-        return !WaitUntil([&] { return Read(cell) != first; }, ms);
+        const std::uint32_t first = Cell(cell);
+        return !WaitUntil([&] { return Cell(cell) != first; }, ms);
     }
 };
 
@@ -60,10 +55,10 @@ TEST_F(MemoryEditor, TheScoreTypedAsAWordReachesTheGame) {
     ASSERT_TRUE(desktop->WaitGone(kEditor));
     std::uint32_t score = 0;
     EXPECT_TRUE(WaitUntil([&] {
-        score = Read(game::kScore);
+        score = Cell(game::kScore);
         return score >= 10000 && score < 10100;
     })) << "score " << score;
-    EXPECT_TRUE(WaitUntil([&] { return Read(game::kScore) > score; })) << "the score counts on";
+    EXPECT_TRUE(WaitUntil([&] { return Cell(game::kScore) > score; })) << "the score counts on";
     ExitTavik();
 }
 
@@ -74,23 +69,23 @@ TEST_F(MemoryEditor, ABreakAtTheLivesStoreThenStepsAndAnEditedRegister) {
     ASSERT_NO_FATAL_FAILURE(StartTavik());
     OpenEditor();
     GoTo("80011050");
-    const std::uint32_t lives = Read(game::kLives);
+    const std::uint32_t lives = Cell(game::kLives);
     desktop->Key("F9");
     Wait("Break Point");  // the game runs while it waits
     ASSERT_TRUE(desktop->WaitGone("Break Point", 30000)) << "no break when a life went";
     Focus("PSX Registers");  // opens with the hit, over the editor
-    EXPECT_EQ(Read(game::kLives), lives - 1) << "held right after the store";
+    EXPECT_EQ(Cell(game::kLives), lives - 1) << "held right after the store";
     SaveScreen("break");
 
     // Step Over: from the store's line to the next (the game already stands
     // there), then one instruction, then the store that refills health; the
     // game stays held between the steps.
-    const std::uint32_t score = Read(game::kScore);
+    const std::uint32_t score = Cell(game::kScore);
     Focus(kEditor);
     for (int i = 0; i < 3; ++i) desktop->Key("F11");
-    EXPECT_TRUE(WaitUntil([&] { return Read(game::kHealth) == 100; })) << "health not refilled";
-    EXPECT_EQ(Read(game::kLives), lives - 1) << "a step ran on";
-    EXPECT_EQ(Read(game::kScore), score) << "a step ran on";
+    EXPECT_TRUE(WaitUntil([&] { return Cell(game::kHealth) == 100; })) << "health not refilled";
+    EXPECT_EQ(Cell(game::kLives), lives - 1) << "a step ran on";
+    EXPECT_EQ(Cell(game::kScore), score) << "a step ran on";
 
     // v0 holds the lives left; 0 there makes LoseLife start a new game.
     const XWindow registers = Focus("PSX Registers");
@@ -100,7 +95,7 @@ TEST_F(MemoryEditor, ABreakAtTheLivesStoreThenStepsAndAnEditedRegister) {
     desktop->Key("Return");  // "Edit"
     Focus(kEditor);
     desktop->Key("F12");  // Step Into: a plain instruction, one step
-    EXPECT_EQ(Read(game::kLives), lives - 1);
+    EXPECT_EQ(Cell(game::kLives), lives - 1);
     desktop->Key("Escape");  // the editor closes and the game runs on
     ASSERT_TRUE(desktop->WaitGone(kEditor));
     EXPECT_TRUE(WaitMemory(game::kLives.address, 1, 3, 3000)) << "no new game: v0 not written";
@@ -141,8 +136,8 @@ TEST_F(MemoryEditor, AnObserveWindowOnTheTimerRefreshesWhileTheGameRuns) {
     Focus(kEditor);
     desktop->Key("F10");
     Wait(kMessageTitle);
-    const std::uint32_t timer = Read(game::kTimer);
-    EXPECT_TRUE(WaitUntil([&] { return Read(game::kTimer) != timer; })) << "the game stays held";
+    const std::uint32_t timer = Cell(game::kTimer);
+    EXPECT_TRUE(WaitUntil([&] { return Cell(game::kTimer) != timer; })) << "the game stays held";
     const QImage running = picture();
     EXPECT_TRUE(WaitUntil([&] { return picture() != running; }, 5000)) << "no refresh in a run";
     SaveScreen("observe-running");

@@ -155,14 +155,23 @@ std::optional<XWindow> Desktop::ActiveWindow() {
     return active[0];
 }
 
+bool Desktop::HasKeyboard(XWindow window) {
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus(display_, &focus, &revert);
+    return focus == window && ActiveWindow() == window;
+}
+
 bool Desktop::Activate(XWindow window) {
-    if (ActiveWindow() == window) return true;
+    // The window manager names the active window before the X server moves
+    // the keyboard there: typing waits for both.
+    if (WaitUntil([&] { return HasKeyboard(window); }, 200)) return true;
     const ScreenRect client = ClientRect(window);
     const ScreenRect frame = FrameRect(window);
     // Left of the middle of the title bar: clear of the frame's buttons.
     const int titleHeight = client.y - frame.y;
     Click(frame.x + frame.width * 2 / 5, titleHeight > 2 ? frame.y + titleHeight / 2 : client.y);
-    if (WaitUntil([&] { return ActiveWindow() == window; }, 3000)) return true;
+    if (WaitUntil([&] { return HasKeyboard(window); }, 3000)) return true;
     // Its title bar lies under another window: ask the window manager, as a
     // click on the window's entry in a task bar does.
     XEvent event{};
@@ -175,7 +184,7 @@ bool Desktop::Activate(XWindow window) {
     XSendEvent(display_, DefaultRootWindow(display_), False,
                SubstructureRedirectMask | SubstructureNotifyMask, &event);
     Sync();
-    return WaitUntil([&] { return ActiveWindow() == window; }, 10000);
+    return WaitUntil([&] { return HasKeyboard(window); }, 10000);
 }
 
 void Desktop::KeyEvent(unsigned int keycode, bool press) {

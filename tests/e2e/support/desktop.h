@@ -54,6 +54,8 @@ class Desktop {
     ScreenRect ClientRect(XWindow window);
     ScreenRect FrameRect(XWindow window);
     std::optional<XWindow> ActiveWindow();
+    // The active window, with the X server's keyboard focus on it.
+    bool HasKeyboard(XWindow window);
     // Clicks the window's title bar and waits until the window manager made
     // it the active window, as a person does before typing.
     bool Activate(XWindow window);

@@ -3,7 +3,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -176,6 +179,27 @@ void TavikTest::ClickLauncher(LauncherButton button) {
     desktop->Click(r.x + r.width / 2, r.y + r.height * (2 * index + 1) / 10);
 }
 
+QImage TavikTest::Picture(XWindow window) {
+    return desktop->Grab(desktop->ClientRect(window));
+}
+
+bool TavikTest::WaitRedrawn(XWindow window, const QImage& before) {
+    return WaitUntil([&] { return Picture(window) != before; });
+}
+
+bool TavikTest::WaitSettled(XWindow window, int quietMs) {
+    QImage last = Picture(window);
+    auto since = std::chrono::steady_clock::now();
+    return WaitUntil([&] {
+        QImage now = Picture(window);
+        if (now != last) {
+            last = std::move(now);
+            since = std::chrono::steady_clock::now();
+        }
+        return std::chrono::steady_clock::now() - since >= std::chrono::milliseconds(quietMs);
+    });
+}
+
 void TavikTest::AnswerMessage(const std::string& key) {
     Focus(kMessageTitle);
     desktop->Key(key);
@@ -184,6 +208,22 @@ void TavikTest::AnswerMessage(const std::string& key) {
 
 std::optional<std::uint32_t> TavikTest::Memory(std::uint32_t address, int width) {
     return console.Value(address, width);
+}
+
+std::uint32_t TavikTest::Cell(const sim::demo_game::Symbol& cell) {
+    const auto value = Memory(cell.address, static_cast<int>(cell.size));
+    EXPECT_TRUE(value.has_value()) << console.error();
+    return value.value_or(0);
+}
+
+std::string TavikTest::Tool(const std::string& arguments) {
+    const std::string command =
+        "cd '" + work.string() + "' && '" + TAVIK_TOOL + "' " + arguments + " 2>&1";
+    std::string output;
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    char buffer[512];
+    while (pipe && fgets(buffer, sizeof buffer, pipe.get()) != nullptr) output += buffer;
+    return output;
 }
 
 bool TavikTest::WaitMemory(std::uint32_t address, int width, std::uint32_t value, int timeoutMs) {

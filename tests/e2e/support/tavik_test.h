@@ -13,6 +13,7 @@
 #include "e2e/support/console_probe.h"
 #include "e2e/support/desktop.h"
 #include "e2e/support/x_server.h"
+#include "sim/game/demo_game_symbols.h"
 
 namespace tavik::e2e {
 
@@ -45,12 +46,27 @@ class TavikTest : public ::testing::Test {
     // Waits for the window, fails the test when it does not come.
     XWindow Wait(const std::string& title);
     void ClickLauncher(LauncherButton button);
+    // What the window's inside shows now.
+    QImage Picture(XWindow window);
+    // Waits until the window shows something other than `before`, as a
+    // person waits for a list to appear before using it: keys typed while
+    // the program is busy (the wait cursor) are not taken.
+    bool WaitRedrawn(XWindow window, const QImage& before);
+    // Waits until the window has shown the same picture for `quietMs`.
+    bool WaitSettled(XWindow window, int quietMs = 300);
     // Answers the "Tavik" message box with this key once it shows `text`'s box.
     void AnswerMessage(const std::string& key = "Return");
 
     std::optional<std::uint32_t> Memory(std::uint32_t address, int width);
+    // A cell of the demo game as console memory holds it now; a failed read
+    // fails the test.
+    std::uint32_t Cell(const sim::demo_game::Symbol& cell);
     // Waits until console memory at `address` holds `value`.
     bool WaitMemory(std::uint32_t address, int width, std::uint32_t value, int timeoutMs = 20000);
+
+    // What tavik-tool prints (standard output and error) for these
+    // arguments, run in the program's working folder.
+    std::string Tool(const std::string& arguments);
 
     // The value of a key of the settings file the program wrote, if any.
     std::optional<std::string> Setting(const std::string& section, const std::string& key) const;
