@@ -5,9 +5,7 @@
 // launcher's beside the console's). Every picture is one test, on its own
 // run of tavik, so one that fails leaves the others and its artifacts.
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 
@@ -15,7 +13,6 @@
 
 #include "e2e/support/tavik_test.h"
 #include "protocol/cartridge_protocol.h"
-#include "sim/game/demo_game_symbols.h"
 
 namespace tavik::e2e {
 namespace {
@@ -33,17 +30,19 @@ ScreenRect Around(const ScreenRect& a, const ScreenRect& b) {
     return {x, y, std::max(a.right(), b.right()) - x, std::max(a.bottom(), b.bottom()) - y};
 }
 
-class Picture : public TavikTest {
+class ReadmePicture : public TavikTest {
   public:
-    using Steps = void (Picture::*)();
-    Picture(std::filesystem::path file, Steps steps) : file_(std::move(file)), steps_(steps) {}
+    using Steps = void (ReadmePicture::*)();
+    ReadmePicture(std::filesystem::path file, Steps steps)
+        : file_(std::move(file)), steps_(steps) {}
 
     // The launcher and, beside it, the console's window with the game
     // playing; the desktop between them is left clear.
     void Launcher() {
-        const ScreenRect launcher = desktop->FrameRect(Focus(kLauncherTitle));
+        const XWindow window = Focus(kLauncherTitle);
+        ASSERT_TRUE(WaitSettled(window));
+        const ScreenRect launcher = desktop->FrameRect(window);
         const ScreenRect console = desktop->FrameRect(Wait(kConsoleTitle));
-        ASSERT_TRUE(Settled(launcher));
         const ScreenRect both = Around(launcher, console);
         QImage picture(both.width, both.height, QImage::Format_ARGB32);
         picture.fill(Qt::transparent);
@@ -76,13 +75,11 @@ class Picture : public TavikTest {
     // The Result/Code editor on the README's 2-byte hunt made by tavik-tool,
     // with a code on the timer's first value.
     void ResultEditor() {
-        ASSERT_TRUE(Tool({"--run", "1000", "read", "80000000", "200000", "--out", "a.mem"}));
-        ASSERT_TRUE(Tool({"--run", "6000", "read", "80000000", "200000", "--out", "b.mem"}));
-        const auto found = Tool({"search", "--width", "2", "a.mem", "less", "b.mem", "--rst",
-                                 (work / "Tavik.rst").string()});
-        ASSERT_TRUE(found);
-        const int row = TimerRow(*found);
-        ASSERT_GE(row, 0) << "the hunt missed the timer:\n" << *found;
+        Tool("--run 1000 read 80000000 200000 --out a.mem");
+        Tool("--run 6000 read 80000000 200000 --out b.mem");
+        const std::string found = Tool("search --width 2 a.mem less b.mem --rst Tavik.rst");
+        const int row = TimerRow(found);
+        ASSERT_GE(row, 0) << "the hunt missed the timer:\n" << found;
 
         ClickLauncher(LauncherButton::ResultEditor);  // reads Tavik.rst of the working folder
         Focus(kResultEditor);
@@ -119,51 +116,16 @@ class Picture : public TavikTest {
         (this->*steps_)();
     }
 
-    // Waits until the picture stays the same for half a second: the window
-    // drew what it shows.
-    bool Settled(const ScreenRect& rect) {
-        QImage last = desktop->Grab(rect);
-        auto since = std::chrono::steady_clock::now();
-        return WaitUntil([&] {
-            QImage now = desktop->Grab(rect);
-            if (now != last) {
-                last = std::move(now);
-                since = std::chrono::steady_clock::now();
-            }
-            return std::chrono::steady_clock::now() - since >= std::chrono::milliseconds(500);
-        });
-    }
     void SaveWindow(XWindow window) {
         ASSERT_NE(window, 0u);
-        const ScreenRect frame = desktop->FrameRect(window);
-        ASSERT_TRUE(Settled(frame)) << "the window keeps changing";
-        Save(desktop->Grab(frame));
+        ASSERT_TRUE(WaitSettled(window)) << "the window keeps changing";
+        Save(desktop->Grab(desktop->FrameRect(window)));
     }
     void Save(const QImage& picture) {
         EXPECT_TRUE(picture.save(QString::fromStdString(file_.string()), "PNG", 0))
             << "cannot write " << file_;
     }
 
-    // tavik-tool's output, run in the scratch folder; nothing when it failed.
-    std::optional<std::string> Tool(std::vector<std::string> args) {
-        ChildProcess::Options options;
-        options.argv = {TAVIK_TOOL};
-        options.argv.insert(options.argv.end(), args.begin(), args.end());
-        options.workingDir = scratch;
-        options.outputFile = scratch / "tool.log";
-        std::error_code ignored;
-        std::filesystem::remove(options.outputFile, ignored);  // the child appends
-        std::string error;
-        auto tool = ChildProcess::Start(options, error);
-        EXPECT_NE(tool, nullptr) << error;
-        const auto status = tool ? tool->WaitExit(60000) : std::nullopt;
-        std::ifstream in(options.outputFile);
-        std::ostringstream output;
-        output << in.rdbuf();
-        EXPECT_EQ(status, 0) << "tavik-tool " << args[0] << ":\n" << output.str();
-        if (status != 0) return std::nullopt;
-        return output.str();
-    }
     // The timer's line among the result lines ("ADDRESS VALUE..."), from 0.
     static int TimerRow(const std::string& lines) {
         char timer[9];
@@ -184,13 +146,13 @@ class Picture : public TavikTest {
 
 struct Shot {
     const char* name;
-    Picture::Steps steps;
+    ReadmePicture::Steps steps;
 };
 constexpr Shot kShots[] = {
-    {"launcher", &Picture::Launcher},
-    {"code-search", &Picture::CodeSearch},
-    {"result-editor", &Picture::ResultEditor},
-    {"memory-editor", &Picture::MemoryEditor},
+    {"launcher", &ReadmePicture::Launcher},
+    {"code-search", &ReadmePicture::CodeSearch},
+    {"result-editor", &ReadmePicture::ResultEditor},
+    {"memory-editor", &ReadmePicture::MemoryEditor},
 };
 
 }  // namespace
@@ -212,9 +174,10 @@ int main(int argc, char** argv) {
     }
     for (const Shot& shot : kShots) {
         const std::filesystem::path file = folder / (std::string(shot.name) + ".png");
-        ::testing::RegisterTest(
-            "ReadmePictures", shot.name, nullptr, nullptr, __FILE__, __LINE__,
-            [file, steps = shot.steps]() -> Picture* { return new Picture(file, steps); });
+        ::testing::RegisterTest("ReadmePictures", shot.name, nullptr, nullptr, __FILE__, __LINE__,
+                                [file, steps = shot.steps]() -> ReadmePicture* {
+                                    return new ReadmePicture(file, steps);
+                                });
     }
     return RUN_ALL_TESTS();
 }
