@@ -126,7 +126,8 @@ TEST_F(CodeHunt, FromTheLauncherToAnActivatedCode) {
     ASSERT_TRUE(WaitUntil([&] {
         const auto lines = ResultLines();
         return lines.size() == 1 && lines[0].substr(0, 8) == Hex(game::kTimer.address);
-    })) << "Tavik.rst: " << ::testing::PrintToString(ResultLines());
+    })) << "Tavik.rst: "
+        << ::testing::PrintToString(ResultLines());
     ASSERT_TRUE(WaitRedrawn(editor, livesList)) << "the editor still shows the lives";
 
     // Enter: Set Value on the value under the cursor; 50 into "Dec.".

@@ -44,8 +44,8 @@ TEST_F(Files, ALabelTypedInTheLabelEditorIsSavedInTheProjectAndComesBack) {
     desktop->Type("80011050");
     desktop->Key("Return");
     Focus(kEditor);
-    desktop->Key("ctrl+d");          // labels belong to the disassembly
-    desktop->Key("shift+Return");    // Label Editor at the caret, on its label field
+    desktop->Key("ctrl+d");        // labels belong to the disassembly
+    desktop->Key("shift+Return");  // Label Editor at the caret, on its label field
     Focus("Label Editor");
     desktop->Type("LIVES");
     desktop->Key("Return");

@@ -57,7 +57,8 @@ TEST_F(MemoryEditor, TheScoreTypedAsAWordReachesTheGame) {
     EXPECT_TRUE(WaitUntil([&] {
         score = Cell(game::kScore);
         return score >= 10000 && score < 10100;
-    })) << "score " << score;
+    })) << "score "
+        << score;
     EXPECT_TRUE(WaitUntil([&] { return Cell(game::kScore) > score; })) << "the score counts on";
     ExitTavik();
 }

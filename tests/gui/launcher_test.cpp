@@ -13,6 +13,7 @@
 #include "app/link_target.h"
 #include "caption_fit.h"
 #include "context/app_context.h"
+#include "gui_common/qt_shell.h"
 #include "gui_common/widget_ids.h"
 #include "link/port_backend_x86.h"
 #include "memview/gui/memory_window.h"
@@ -87,6 +88,8 @@ TEST_F(Launcher, ShowsItsCaptionAndFiveButtons) {
         EXPECT_FALSE(Button(id)->isDefault());
     }
     EXPECT_EQ(test::CutCaptions(*launcher), std::vector<std::string>());
+    EXPECT_GE(launcher->width(), TitleBarWidth(launcher->windowTitle()))
+        << "a window manager cuts the caption to \"Tavi... 1.32\"";
 }
 
 TEST(LauncherAbout, ShowsTheVersion) {
@@ -153,12 +156,11 @@ TEST_F(Launcher, ExitAsksFirstFromTheButtonAndFromEscape) {
         MessageAnswer answer;
         bool ends;
     };
-    for (const Case c : {Case{false, MessageAnswer::Cancel, false},
-                         Case{false, MessageAnswer::Ok, true},
-                         Case{true, MessageAnswer::Cancel, false},
-                         Case{true, MessageAnswer::Ok, true}}) {
-        SCOPED_TRACE(testing::Message() << (c.escape ? "Escape" : "button 5") << " ends "
-                                        << c.ends);
+    for (const Case c :
+         {Case{false, MessageAnswer::Cancel, false}, Case{false, MessageAnswer::Ok, true},
+          Case{true, MessageAnswer::Cancel, false}, Case{true, MessageAnswer::Ok, true}}) {
+        SCOPED_TRACE(testing::Message()
+                     << (c.escape ? "Escape" : "button 5") << " ends " << c.ends);
         shell.boxes.clear();
         profile = Profile("/nonexistent/never-written.ini");
         Start();

@@ -1,16 +1,18 @@
 #include "app/gui/launcher_dlg.h"
-#include "gui_common/run_modal.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QVBoxLayout>
 
 #include "app/gui/about_dlg.h"
 #include "app/gui/console_placement.h"
 #include "app/gui/program_icon.h"
 #include "app/gui/settings_dlg.h"
+#include "gui_common/qt_shell.h"
+#include "gui_common/run_modal.h"
 #include "gui_common/stored_place.h"
 #include "gui_common/widget_ids.h"
 #include "memview/gui/memory_window.h"
@@ -42,12 +44,17 @@ CLauncherDlg::CLauncherDlg(AppContext& context, QWidget* parent)
         AddButton(IDC_COMM_SETTINGS, " &4 Comm. Settings", &CLauncherDlg::OnCommSettings));
     layout->addWidget(
         AddButton(IDC_EXIT_PROGRAM, " &5 Exit Program", &CLauncherDlg::OnExitProgram));
+    // As wide as its title bar needs to show the caption whole.
+    const QString caption = QString::fromUtf8(kLauncherCaption);
+    layout->addItem(new QSpacerItem(TitleBarWidth(caption) - layout->contentsMargins().left() -
+                                        layout->contentsMargins().right(),
+                                    0));
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     std::optional<QPoint> stored;
     if (const auto position = model_.LoadSettings()) stored = QPoint(position->x, position->y);
     RestoreDialogPlace(*this, stored);
-    setWindowTitle(QString::fromUtf8(kLauncherCaption));
+    setWindowTitle(caption);
 }
 
 CLauncherDlg::~CLauncherDlg() {

@@ -1,5 +1,4 @@
 #include "debug/gui/break_point_dlg.h"
-#include "gui_common/run_modal.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -8,6 +7,7 @@
 #include <QTimer>
 
 #include "debug/gui/break_point_ids.h"
+#include "gui_common/run_modal.h"
 
 namespace tavik::gui {
 

@@ -1,5 +1,4 @@
 #include "display/gui/display_font.h"
-#include "gui_common/run_modal.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -9,6 +8,7 @@
 #include <QFontMetrics>
 
 #include "display/memory_settings.h"
+#include "gui_common/run_modal.h"
 
 namespace tavik::gui {
 

@@ -1,11 +1,11 @@
 #include "memedit/gui/interval_dlg.h"
-#include "gui_common/run_modal.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 
+#include "gui_common/run_modal.h"
 #include "numbers/hex_address.h"
 
 namespace tavik::gui {

@@ -62,7 +62,8 @@ class CLabelEditorDlg final : public TemplateDialog {
 // comments, the word going through `storeWord`. True on OK (repaint then).
 bool EditLabel(
     AppContext& context, const LabelEditRequest& request, const StoreWord& storeWord,
-    QWidget* parent,
-    const std::function<int(QDialog&)>& runDialog = [](QDialog& dialog) { return RunModal(dialog); });
+    QWidget* parent, const std::function<int(QDialog&)>& runDialog = [](QDialog& dialog) {
+        return RunModal(dialog);
+    });
 
 }  // namespace tavik::gui

@@ -1,8 +1,8 @@
 #include "memedit/gui/transfer_commands.h"
-#include "gui_common/run_modal.h"
 
 #include <QString>
 
+#include "gui_common/run_modal.h"
 #include "memedit/gui/transfer_dlg.h"
 
 namespace tavik::gui {

@@ -1,5 +1,4 @@
 #include "memview/gui/memory_window.h"
-#include "gui_common/run_modal.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -13,6 +12,7 @@
 #include "debug/gui/registers_window.h"
 #include "display/disasm_flags.h"
 #include "display/gui/asm_options_dlg.h"
+#include "gui_common/run_modal.h"
 #include "gui_common/stored_place.h"
 #include "link/check_in_game.h"
 #include "memedit/follow_target.h"

@@ -3,8 +3,8 @@
 #include <QPoint>
 
 #include "debug/gui/break_point_editor_dlg.h"
-#include "gui_common/run_modal.h"
 #include "debug/gui/registers_window.h"
+#include "gui_common/run_modal.h"
 #include "link/check_in_game.h"
 #include "memview/gui/memory_canvas.h"
 #include "memview/gui/memory_window.h"

@@ -1,7 +1,7 @@
 // The memory editor's Search menu: byte, string and fuzzy number searches,
 // the listing search and their repeats.
-#include "memedit/gui/find_listing_dlg.h"
 #include "gui_common/run_modal.h"
+#include "memedit/gui/find_listing_dlg.h"
 #include "memedit/gui/find_search_dlg.h"
 #include "memedit/memory_search_command.h"
 #include "memview/gui/memory_window.h"

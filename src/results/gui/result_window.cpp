@@ -1,5 +1,4 @@
 #include "results/gui/result_window.h"
-#include "gui_common/run_modal.h"
 
 #include <cstdlib>
 #include <optional>
@@ -15,6 +14,7 @@
 #include <QShowEvent>
 
 #include "display/gui/display_font.h"
+#include "gui_common/run_modal.h"
 #include "gui_common/stored_place.h"
 #include "memedit/gui/memory_location_dlg.h"
 #include "memedit/gui/set_value_dlg.h"

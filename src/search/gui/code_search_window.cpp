@@ -1,5 +1,4 @@
 #include "search/gui/code_search_window.h"
-#include "gui_common/run_modal.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -9,6 +8,7 @@
 #include <QPushButton>
 
 #include "gui_common/dialog_units.h"
+#include "gui_common/run_modal.h"
 #include "gui_common/stored_place.h"
 #include "gui_common/widget_ids.h"
 #include "results/result_file.h"

@@ -47,8 +47,8 @@ bool ObserveWindows::DiscardAll() {
 }
 
 bool ObserveWindows::Create(PsxAddress cursor) {
-    CCreateWatchDlg dialog(board_.Slots(), cursor, context_.link.regs, context_.link.HasRegisterAccess(),
-                           owner_);
+    CCreateWatchDlg dialog(board_.Slots(), cursor, context_.link.regs,
+                           context_.link.HasRegisterAccess(), owner_);
     if (runDialog(dialog) != QDialog::Accepted) return false;
     board_.AcceptSlots(dialog.Slots());
     return true;

@@ -3,8 +3,8 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include <X11/Xlib.h>
 #include <X11/Xatom.h>
+#include <X11/Xlib.h>
 
 #include <chrono>
 #include <thread>
@@ -64,9 +64,15 @@ void XServer::StartServer(const std::filesystem::path& scratch) {
     ChildProcess::Options options;
     // -displayfd: the server picks a free display itself, so tests side by
     // side never race for one.
-    options.argv = {"/usr/bin/Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0",
+    options.argv = {"/usr/bin/Xvfb",
+                    "-displayfd",
+                    std::to_string(ready[1]),
+                    "-screen",
+                    "0",
                     std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x24",
-                    "-nolisten", "tcp", "-noreset"};
+                    "-nolisten",
+                    "tcp",
+                    "-noreset"};
     options.outputFile = scratch / "xvfb.log";
     options.extraFd = ready[1];
     server_ = ChildProcess::Start(options, error_);
