@@ -2,6 +2,7 @@
 // of the demo game (1 byte), then the round timer (2 bytes), shown in the
 // Result/Code editor, given a value and switched on and off.
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <sstream>
 
@@ -145,16 +146,24 @@ TEST_F(CodeHunt, FromTheLauncherToAnActivatedCode) {
     desktop->Key("space");
     ASSERT_TRUE(WaitMemory(game::kTimer.address, 2, 50)) << "the code never wrote 50";
     SaveScreen("timer-held");
-    const auto held = [&] {
-        const std::uint32_t value = Cell(game::kTimer);
-        return value == 50 || value == 49;  // read between the game's count and the next frame
+    // Most reads see 50: one may fall between the game's own change (a
+    // second counted down, 90 for a new round) and the next frame, where the
+    // cartridge writes 50 back. Free, the timer leaves 50 within a second.
+    const auto mostlyHeld = [&] {
+        int reads = 0, fifty = 0;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while (std::chrono::steady_clock::now() < end) {
+            ++reads;
+            fifty += Cell(game::kTimer) == 50 ? 1 : 0;
+        }
+        return fifty * 10 >= reads * 8;
     };
-    EXPECT_FALSE(WaitUntil([&] { return !held(); }, 3000)) << "the timer ran on";
+    EXPECT_TRUE(mostlyHeld()) << "the timer ran on";
 
     // Space again: the code goes off and the timer runs on.
     Focus(kResultEditor);
     desktop->Key("space");
-    EXPECT_TRUE(WaitUntil([&] { return !held(); })) << "the timer stays held";
+    EXPECT_FALSE(mostlyHeld()) << "the timer stays held";
     ExitTavik();
 }
 

@@ -82,8 +82,15 @@ TEST_F(MemoryEditor, ABreakAtTheLivesStoreThenStepsAndAnEditedRegister) {
     // there), then one instruction, then the store that refills health; the
     // game stays held between the steps.
     const std::uint32_t score = Cell(game::kScore);
-    Focus(kEditor);
-    for (int i = 0; i < 3; ++i) desktop->Key("F11");
+    const XWindow editor = Focus(kEditor);
+    for (int i = 0; i < 3; ++i) {
+        // One step at a time, as a person watches the caret move: keys
+        // pressed while a step runs are not taken.
+        const QImage before = Picture(editor);
+        desktop->Key("F11");
+        EXPECT_TRUE(WaitRedrawn(editor, before)) << "step " << i + 1 << " moved nothing";
+        WaitSettled(editor);
+    }
     EXPECT_TRUE(WaitUntil([&] { return Cell(game::kHealth) == 100; })) << "health not refilled";
     EXPECT_EQ(Cell(game::kLives), lives - 1) << "a step ran on";
     EXPECT_EQ(Cell(game::kScore), score) << "a step ran on";
@@ -119,7 +126,13 @@ TEST_F(MemoryEditor, AnObserveWindowOnTheTimerRefreshesWhileTheGameRuns) {
     desktop->ClickTemplate(create, kCreateWatchW, kCreateWatchH, 95, 89, 62, 10);  // refresh
     desktop->Key("Return");
     ASSERT_TRUE(desktop->WaitGone("Create Observe Window"));
+    // Out of the editor's way, as a person drags it, so both stay in sight.
     const XWindow observe = Wait("1 : Timer");
+    const ScreenRect frame = desktop->FrameRect(observe);
+    const int titleY = frame.y + (desktop->ClientRect(observe).y - frame.y) / 2;
+    desktop->Drag(frame.x + frame.width / 3, titleY, 760 + frame.width / 3, titleY);
+    ASSERT_TRUE(WaitUntil([&] { return desktop->FrameRect(observe).x >= 700; }))
+        << "the observe window did not move: " << Describe(desktop->FrameRect(observe));
     const auto picture = [&] { return desktop->Grab(desktop->ClientRect(observe)); };
 
     // Held by the editor: once drawn, nothing refreshes.
@@ -142,7 +155,7 @@ TEST_F(MemoryEditor, AnObserveWindowOnTheTimerRefreshesWhileTheGameRuns) {
     const QImage running = picture();
     EXPECT_TRUE(WaitUntil([&] { return picture() != running; }, 5000)) << "no refresh in a run";
     SaveScreen("observe-running");
-    AnswerMessage();
+    AnswerMessage();  // OK in the run's window
     EXPECT_TRUE(Stays(game::kTimer, 1500)) << "the run goes on after OK";
     ExitTavik();
 }

@@ -1,6 +1,7 @@
 #include "e2e/support/console_probe.h"
 
 #include <cstdio>
+#include <thread>
 
 #include "gdbwire/hex_text.h"
 #include "gdbwire/packet_channel.h"
@@ -30,6 +31,11 @@ std::optional<std::string> Ask(PacketChannel& channel, const std::string& reques
 
 std::optional<std::vector<std::uint8_t>> ConsoleProbe::Read(std::uint32_t address,
                                                             std::uint32_t count) {
+    std::this_thread::sleep_until(lastRead_ + std::chrono::milliseconds(kGapMs));
+    struct Stamp {
+        std::chrono::steady_clock::time_point& at;
+        ~Stamp() { at = std::chrono::steady_clock::now(); }
+    } stamp{lastRead_};
     auto stream = TcpStream::Connect("127.0.0.1", port_, kReplyMs, error_);
     if (!stream) return std::nullopt;
     PacketChannel channel(*stream);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -22,6 +23,10 @@ class ConsoleProbe {
     const std::string& error() const { return error_; }
 
   private:
+    // Each read holds the game for a few of the server's polls: reads keep
+    // this much apart so the game runs at its pace between them.
+    static constexpr int kGapMs = 100;
+    std::chrono::steady_clock::time_point lastRead_{};
     std::uint16_t port_;
     std::string error_;
 };

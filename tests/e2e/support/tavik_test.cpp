@@ -41,12 +41,33 @@ std::filesystem::path MakeScratch() {
 
 }  // namespace
 
+// The screen as it was when the first check failed: by the test's end the
+// program may have gone on or ended.
+class TavikTest::FirstFailure final : public ::testing::EmptyTestEventListener {
+  public:
+    explicit FirstFailure(TavikTest& test) : test_(test) {}
+    void OnTestPartResult(const ::testing::TestPartResult& result) override {
+        if (!result.failed() || saved_ || !test_.desktop) return;
+        saved_ = true;
+        test_.SaveScreen("at-first-failure");
+    }
+
+  private:
+    TavikTest& test_;
+    bool saved_ = false;
+};
+
 TavikTest::TavikTest()
     : scratch(MakeScratch()),
       work(scratch / "work"),
       config(scratch / "config"),
       settingsFile(config / "Tavik" / "Tavik.ini"),
-      output_(scratch / "tavik.log") {}
+      output_(scratch / "tavik.log") {
+    // Named here: a failure's listener may not ask GoogleTest, which holds its lock then.
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    artifacts_ = std::filesystem::path(TAVIK_E2E_ARTIFACTS) /
+                 (std::string(test->test_suite_name()) + "." + test->name());
+}
 
 TavikTest::~TavikTest() {
     tavik.reset();
@@ -66,9 +87,15 @@ void TavikTest::SetUp() {
     ASSERT_EQ(x->error(), "");
     desktop = std::make_unique<Desktop>(x->display());
     ASSERT_TRUE(desktop->ok()) << "cannot open " << x->display();
+    firstFailure_ = new FirstFailure(*this);
+    ::testing::UnitTest::GetInstance()->listeners().Append(firstFailure_);
 }
 
 void TavikTest::TearDown() {
+    if (firstFailure_ != nullptr) {
+        delete ::testing::UnitTest::GetInstance()->listeners().Release(firstFailure_);
+        firstFailure_ = nullptr;
+    }
     if (!HasFailure() || !desktop) return;
     const auto dir = ArtifactDir();
     SaveScreen("at-failure");
@@ -93,11 +120,8 @@ void TavikTest::TearDown() {
 }
 
 std::filesystem::path TavikTest::ArtifactDir() const {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    auto dir = std::filesystem::path(TAVIK_E2E_ARTIFACTS) /
-               (std::string(test->test_suite_name()) + "." + test->name());
-    std::filesystem::create_directories(dir);
-    return dir;
+    std::filesystem::create_directories(artifacts_);
+    return artifacts_;
 }
 
 std::filesystem::path TavikTest::SaveScreen(const std::string& name) {

@@ -83,7 +83,10 @@ class TavikTest : public ::testing::Test {
     ConsoleProbe console;
 
   private:
+    class FirstFailure;
     std::filesystem::path ArtifactDir() const;
+    std::filesystem::path artifacts_;  // named when the test starts
+    FirstFailure* firstFailure_ = nullptr;  // owned by GoogleTest's listener list
     std::uint16_t WaitGdbPort();
     std::filesystem::path output_;
     int starts_ = 0;
