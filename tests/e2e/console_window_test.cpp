@@ -20,7 +20,7 @@ constexpr Spot kRemoveGame{274, 404};
 struct ConsoleWindow : TavikTest {
     XWindow window = 0;
     void Press(Spot spot) {
-        const ScreenRect client = desktop->ClientRect(window);
+        const WindowRect client = desktop->ClientRect(window);
         desktop->Click(client.x + spot.x, client.y + spot.y);
     }
 };

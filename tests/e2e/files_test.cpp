@@ -23,7 +23,7 @@ struct Files : TavikTest {
     }
     // Opens the window's menu bar menu at its first title ("File") with the mouse.
     void OpenFileMenu(XWindow window) {
-        const ScreenRect client = desktop->ClientRect(window);
+        const WindowRect client = desktop->ClientRect(window);
         desktop->Click(client.x + 18, client.y + 10);
     }
     // A file dialog: the whole path typed into its name field, then Enter.

@@ -128,7 +128,7 @@ TEST_F(MemoryEditor, AnObserveWindowOnTheTimerRefreshesWhileTheGameRuns) {
     ASSERT_TRUE(desktop->WaitGone("Create Observe Window"));
     // Out of the editor's way, as a person drags it, so both stay in sight.
     const XWindow observe = Wait("1 : Timer");
-    const ScreenRect frame = desktop->FrameRect(observe);
+    const WindowRect frame = desktop->FrameRect(observe);
     const int titleY = frame.y + (desktop->ClientRect(observe).y - frame.y) / 2;
     desktop->Drag(frame.x + frame.width / 3, titleY, 760 + frame.width / 3, titleY);
     ASSERT_TRUE(WaitUntil([&] { return desktop->FrameRect(observe).x >= 700; }))

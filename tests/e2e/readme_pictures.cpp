@@ -24,7 +24,7 @@ constexpr const char* kResultEditor = "Result/Code Editor ";
 constexpr const char* kMemoryEditor = "Memory / Asm Editor";
 constexpr const char* kJump = "Jump Absolute Window ";
 
-ScreenRect Around(const ScreenRect& a, const ScreenRect& b) {
+WindowRect Around(const WindowRect& a, const WindowRect& b) {
     const int x = std::min(a.x, b.x);
     const int y = std::min(a.y, b.y);
     return {x, y, std::max(a.right(), b.right()) - x, std::max(a.bottom(), b.bottom()) - y};
@@ -41,13 +41,13 @@ class ReadmePicture : public TavikTest {
     void Launcher() {
         const XWindow window = Focus(kLauncherTitle);
         ASSERT_TRUE(WaitSettled(window));
-        const ScreenRect launcher = desktop->FrameRect(window);
-        const ScreenRect console = desktop->FrameRect(Wait(kConsoleTitle));
-        const ScreenRect both = Around(launcher, console);
+        const WindowRect launcher = desktop->FrameRect(window);
+        const WindowRect console = desktop->FrameRect(Wait(kConsoleTitle));
+        const WindowRect both = Around(launcher, console);
         QImage picture(both.width, both.height, QImage::Format_ARGB32);
         picture.fill(Qt::transparent);
         QPainter painter(&picture);
-        for (const ScreenRect& frame : {launcher, console})
+        for (const WindowRect& frame : {launcher, console})
             painter.drawImage(frame.x - both.x, frame.y - both.y, desktop->Grab(frame));
         painter.end();
         Save(picture);

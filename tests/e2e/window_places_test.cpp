@@ -11,16 +11,16 @@ constexpr const char* kMemoryEditor = "Memory / Asm Editor";
 constexpr const char* kResultEditor = "Result/Code Editor ";
 constexpr const char* kCodeSearch = "Code Search";
 
-bool OnScreen(const ScreenRect& r) {
+bool OnScreen(const WindowRect& r) {
     return r.x >= 0 && r.y >= 0 && r.right() <= XServer::kWidth && r.bottom() <= XServer::kHeight;
 }
 
-bool Overlap(const ScreenRect& a, const ScreenRect& b) {
+bool Overlap(const WindowRect& a, const WindowRect& b) {
     return a.x < b.right() && b.x < a.right() && a.y < b.bottom() && b.y < a.bottom();
 }
 
 struct WindowPlaces : TavikTest {
-    using Places = std::map<std::string, ScreenRect>;
+    using Places = std::map<std::string, WindowRect>;
     // One start: every work window opened, where each stands, the program ended.
     Places OneStart() {
         Places places;
@@ -57,7 +57,7 @@ TEST_F(WindowPlaces, CodeSearchOpensBesideTheLauncherAndEnterDoesNotCloseIt) {
     ASSERT_NO_FATAL_FAILURE(StartTavik());
     ClickLauncher(LauncherButton::CodeSearch);
     const XWindow search = Focus(kCodeSearch);
-    const ScreenRect place = desktop->FrameRect(search);
+    const WindowRect place = desktop->FrameRect(search);
     EXPECT_TRUE(OnScreen(place)) << Describe(place);
     EXPECT_FALSE(Overlap(place, desktop->FrameRect(Wait(kLauncherTitle))))
         << "Code Search " << Describe(place) << " covers the launcher";

@@ -59,7 +59,7 @@ int IgnoreError(Display*, XErrorEvent*) {
 
 }  // namespace
 
-std::string Describe(const ScreenRect& r) {
+std::string Describe(const WindowRect& r) {
     std::ostringstream out;
     out << r.width << "x" << r.height << " at (" << r.x << "," << r.y << ")";
     return out.str();
@@ -127,7 +127,7 @@ bool Desktop::WaitGone(const std::string& title, int timeoutMs) {
     return WaitUntil([&] { return !FindWindow(title).has_value(); }, timeoutMs);
 }
 
-ScreenRect Desktop::ClientRect(XWindow window) {
+WindowRect Desktop::ClientRect(XWindow window) {
     XWindowAttributes attributes;
     if (XGetWindowAttributes(display_, window, &attributes) == 0) return {};
     int x = 0, y = 0;
@@ -136,8 +136,8 @@ ScreenRect Desktop::ClientRect(XWindow window) {
     return {x, y, attributes.width, attributes.height};
 }
 
-ScreenRect Desktop::FrameRect(XWindow window) {
-    ScreenRect rect = ClientRect(window);
+WindowRect Desktop::FrameRect(XWindow window) {
+    WindowRect rect = ClientRect(window);
     const auto extents =
         LongsProperty(display_, window, AtomNamed("_NET_FRAME_EXTENTS"), XA_CARDINAL);
     if (extents.size() == 4) {  // left, right, top, bottom
@@ -166,8 +166,8 @@ bool Desktop::Activate(XWindow window) {
     // The window manager names the active window before the X server moves
     // the keyboard there: typing waits for both.
     if (WaitUntil([&] { return HasKeyboard(window); }, 200)) return true;
-    const ScreenRect client = ClientRect(window);
-    const ScreenRect frame = FrameRect(window);
+    const WindowRect client = ClientRect(window);
+    const WindowRect frame = FrameRect(window);
     // Left of the middle of the title bar: clear of the frame's buttons.
     const int titleHeight = client.y - frame.y;
     Click(frame.x + frame.width * 2 / 5, titleHeight > 2 ? frame.y + titleHeight / 2 : client.y);
@@ -289,7 +289,7 @@ void Desktop::Drag(int fromX, int fromY, int toX, int toY) {
 
 void Desktop::ClickTemplate(XWindow window, int templateW, int templateH, int x, int y, int w,
                             int h) {
-    const ScreenRect client = ClientRect(window);
+    const WindowRect client = ClientRect(window);
     Click(client.x + (2 * x + w) * client.width / (2 * templateW),
           client.y + (2 * y + h) * client.height / (2 * templateH));
 }
@@ -298,7 +298,7 @@ QImage Desktop::Grab() {
     return Grab({0, 0, DisplayWidth(display_, 0), DisplayHeight(display_, 0)});
 }
 
-QImage Desktop::Grab(const ScreenRect& rect) {
+QImage Desktop::Grab(const WindowRect& rect) {
     XImage* image = XGetImage(display_, DefaultRootWindow(display_), rect.x, rect.y,
                               static_cast<unsigned>(rect.width), static_cast<unsigned>(rect.height),
                               AllPlanes, ZPixmap);

@@ -7,6 +7,8 @@
 
 #include <QImage>
 
+#include "platform/window_reach.h"  // WindowRect
+
 // Xlib's names (None, Bool, Status...) stay out of the tests: only the .cpp sees them.
 typedef struct _XDisplay Display;
 
@@ -14,17 +16,7 @@ namespace tavik::e2e {
 
 using XWindow = unsigned long;
 
-struct ScreenRect {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-    int right() const { return x + width; }
-    int bottom() const { return y + height; }
-    bool operator==(const ScreenRect&) const = default;
-};
-
-std::string Describe(const ScreenRect& rect);
+std::string Describe(const WindowRect& rect);
 
 // Polls `condition` every 20 ms until it holds or `timeoutMs` passed: tests
 // wait for what a person would wait for, never for a fixed time.
@@ -51,8 +43,8 @@ class Desktop {
     bool Shown(XWindow window);
     // The window's inside (client area) and outside (with the frame the
     // window manager put around it), in screen coordinates.
-    ScreenRect ClientRect(XWindow window);
-    ScreenRect FrameRect(XWindow window);
+    WindowRect ClientRect(XWindow window);
+    WindowRect FrameRect(XWindow window);
     std::optional<XWindow> ActiveWindow();
     // The active window, with the X server's keyboard focus on it.
     bool HasKeyboard(XWindow window);
@@ -74,7 +66,7 @@ class Desktop {
     void ClickTemplate(XWindow window, int templateW, int templateH, int x, int y, int w, int h);
 
     QImage Grab();
-    QImage Grab(const ScreenRect& rect);
+    QImage Grab(const WindowRect& rect);
 
   private:
     unsigned long AtomNamed(const char* name);

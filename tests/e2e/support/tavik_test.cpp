@@ -198,7 +198,7 @@ XWindow TavikTest::Focus(const std::string& title) {
 void TavikTest::ClickLauncher(LauncherButton button) {
     const XWindow launcher = Focus(kLauncherTitle);  // brought up over the work windows
     // Five buttons of one height, one above the other, fill the launcher.
-    const ScreenRect r = desktop->ClientRect(launcher);
+    const WindowRect r = desktop->ClientRect(launcher);
     const int index = static_cast<int>(button);
     desktop->Click(r.x + r.width / 2, r.y + r.height * (2 * index + 1) / 10);
 }

@@ -85,7 +85,7 @@ class TavikTest : public ::testing::Test {
   private:
     class FirstFailure;
     std::filesystem::path ArtifactDir() const;
-    std::filesystem::path artifacts_;  // named when the test starts
+    std::filesystem::path artifacts_;       // named when the test starts
     FirstFailure* firstFailure_ = nullptr;  // owned by GoogleTest's listener list
     std::uint16_t WaitGdbPort();
     std::filesystem::path output_;
