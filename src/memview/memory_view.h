@@ -59,8 +59,8 @@ class MemoryView {
     // the cache could not follow.
     bool PutCursorLineOnTop();
 
-    // Switches the mode and returns the outer window width in characters the
-    // window should take (widths().For(mode)). The caret stays on its digit.
+    // Switches the mode and returns the window's client width in characters it
+    // should take (widths().For(mode)). The caret stays on its digit.
     int SetViewMode(ViewMode mode);
 
     // Line count and visible bytes for a client area height in pixels, then

@@ -245,7 +245,6 @@ void CMemory::BuildMenus() {
             which == MemoryMenu::Analysis
                 ? menuFor(MemoryMenu::Search)->addMenu(QString::fromUtf8(MemoryMenuTitle(which)))
                 : menuBar()->addMenu(QString::fromUtf8(MemoryMenuTitle(which)));
-        menu->setToolTipsVisible(true);
         connect(menu, &QMenu::aboutToShow, this, [this, menu] { UpdateMenu(menu); });
         menus[which] = menu;
         return menu;
