@@ -1,12 +1,16 @@
 #include "e2e/support/desktop.h"
 
+#include <QPainter>
+
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
 #include <sstream>
 #include <thread>
 
@@ -298,16 +302,60 @@ QImage Desktop::Grab() {
     return Grab({0, 0, DisplayWidth(display_, 0), DisplayHeight(display_, 0)});
 }
 
-QImage Desktop::Grab(const WindowRect& rect) {
-    XImage* image = XGetImage(display_, DefaultRootWindow(display_), rect.x, rect.y,
-                              static_cast<unsigned>(rect.width), static_cast<unsigned>(rect.height),
-                              AllPlanes, ZPixmap);
+namespace {
+
+// Part of `window` (in its own coordinates) as a picture; null when it cannot be read.
+QImage Capture(Display* display, Window window, int x, int y, int width, int height) {
+    if (width <= 0 || height <= 0) return {};
+    XImage* image = XGetImage(display, window, x, y, static_cast<unsigned>(width),
+                              static_cast<unsigned>(height), AllPlanes, ZPixmap);
     if (image == nullptr) return {};
-    QImage picture(rect.width, rect.height, QImage::Format_RGB32);
-    for (int y = 0; y < rect.height; ++y)
-        for (int x = 0; x < rect.width; ++x)
-            picture.setPixel(x, y, static_cast<QRgb>(XGetPixel(image, x, y)) | 0xFF000000u);
+    QImage picture(width, height, QImage::Format_RGB32);
+    for (int row = 0; row < height; ++row)
+        for (int column = 0; column < width; ++column)
+            picture.setPixel(column, row,
+                             static_cast<QRgb>(XGetPixel(image, column, row)) | 0xFF000000u);
     XDestroyImage(image);
+    return picture;
+}
+
+}  // namespace
+
+QImage Desktop::Grab(const WindowRect& rect) {
+    const Window root = DefaultRootWindow(display_);
+    QImage picture = Capture(display_, root, rect.x, rect.y, rect.width, rect.height);
+    if (picture.isNull()) return picture;
+    // Xvfb leaves a window that opens over another (a menu, a dialog over its
+    // owner) black in the screen's own picture while the window holds what it
+    // drew: each shown window, and the windows inside it (a frame's client),
+    // is painted over the picture from its own contents, bottom to top, as a
+    // screen shows them.
+    QPainter painter(&picture);
+    const std::function<void(Window)> paint = [&](Window parent) {
+        Window rootReturn = None, parentReturn = None;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (XQueryTree(display_, parent, &rootReturn, &parentReturn, &children, &count) == 0)
+            return;
+        for (unsigned i = 0; i < count; ++i) {
+            XWindowAttributes a;
+            if (XGetWindowAttributes(display_, children[i], &a) == 0 || a.map_state != IsViewable ||
+                a.c_class != InputOutput)
+                continue;
+            int x = 0, y = 0;
+            Window child = None;
+            XTranslateCoordinates(display_, children[i], root, 0, 0, &x, &y, &child);
+            const int left = std::max(x, rect.x), top = std::max(y, rect.y);
+            const int right = std::min(x + a.width, rect.right());
+            const int bottom = std::min(y + a.height, rect.bottom());
+            const QImage part =
+                Capture(display_, children[i], left - x, top - y, right - left, bottom - top);
+            if (!part.isNull()) painter.drawImage(left - rect.x, top - rect.y, part);
+            paint(children[i]);
+        }
+        if (children != nullptr) XFree(children);
+    };
+    paint(root);
     return picture;
 }
 
