@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -73,6 +74,8 @@ std::unique_ptr<ChildProcess> ChildProcess::Start(const Options& options, std::s
     }
     if (pid == 0) {
         setpgid(0, 0);  // its own group: a stray signal to ours does not reach it
+        // A test killed by a time-out takes its programs with it.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
         const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
         if (out >= 0) {
             dup2(out, STDOUT_FILENO);
