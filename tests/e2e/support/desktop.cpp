@@ -168,13 +168,22 @@ bool Desktop::HasKeyboard(XWindow window) {
 
 bool Desktop::Activate(XWindow window) {
     // The window manager names the active window before the X server moves
-    // the keyboard there: typing waits for both.
-    if (WaitUntil([&] { return HasKeyboard(window); }, 200)) return true;
-    const WindowRect client = ClientRect(window);
-    const WindowRect frame = FrameRect(window);
-    // Left of the middle of the title bar: clear of the frame's buttons.
+    // the keyboard there: typing waits for both. A new window usually gets
+    // them by itself.
+    if (WaitUntil([&] { return HasKeyboard(window); }, 1000)) return true;
+    // Else its title bar is clicked, once the window manager has framed it:
+    // a click inside the window would land on one of its controls.
+    WindowRect client = ClientRect(window);
+    WindowRect frame = FrameRect(window);
+    WaitUntil(
+        [&] {
+            client = ClientRect(window);
+            frame = FrameRect(window);
+            return client.y - frame.y > 2;
+        },
+        3000);
     const int titleHeight = client.y - frame.y;
-    Click(frame.x + frame.width * 2 / 5, titleHeight > 2 ? frame.y + titleHeight / 2 : client.y);
+    if (titleHeight > 2) Click(frame.x + frame.width * 2 / 5, frame.y + titleHeight / 2);
     if (WaitUntil([&] { return HasKeyboard(window); }, 3000)) return true;
     // Its title bar lies under another window: ask the window manager, as a
     // click on the window's entry in a task bar does.
