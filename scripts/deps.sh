@@ -19,7 +19,8 @@ case "${1:-test}" in
     fuzz) packages+=(clang libclang-rt-14-dev) ;;  # libFuzzer and clang's sanitizer runtimes
     # A real debugger attaches to the GDB server's tests; the end-to-end tests run the
     # program on a private X server with a window manager and XTEST input.
-    test) packages+=(gdb-multiarch xvfb openbox libx11-dev libxtst-dev) ;;
+    # qemu-system-mips is a second real GDB stub: a bare-metal MIPS machine.
+    test) packages+=(gdb-multiarch xvfb openbox libx11-dev libxtst-dev qemu-system-mips) ;;
 esac
 
 missing=()
