@@ -35,10 +35,13 @@ fi
 export ASAN_OPTIONS=detect_leaks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
-# -O1 keeps the simulated console quick enough; Debug keeps the assertions.
+# -O1 keeps the simulated console quick enough; Debug keeps the assertions;
+# -g1 (line tables, no local variables) is all a sanitizer's report needs and
+# builds about a third quicker than -g.
 # The benchmarks only measure, and the end-to-end tests drive the program at a
 # person's pace in real time (the release run covers them): both stay out of this build.
 cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS=-O1 \
+    -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
     -DTAVIK_SANITIZE=ON -DTAVIK_BUILD_BENCH=OFF -DTAVIK_BUILD_E2E=OFF >/dev/null
 cmake --build "$root/build-asan" -j"$(nproc)"
 cd "$root/build-asan"
