@@ -107,16 +107,27 @@ bool GdbBackend::Fail(std::string why) {
     return false;
 }
 
+std::chrono::steady_clock::time_point GdbBackend::ReplyDeadline() const {
+    return std::chrono::steady_clock::now() + std::chrono::milliseconds(replyLimitMs_);
+}
+
 std::optional<std::string> GdbBackend::Exchange(const std::string& request) {
-    std::optional<PacketChannel::Incoming> incoming;
+    // One limit for the whole exchange: what answers nothing (a Ctrl-C byte,
+    // a stop reply nobody asked for) does not start the wait again.
+    const auto deadline = ReplyDeadline();
     // Only one reply may answer this request: an old one still queued would
     // be taken for it.
     channel_.DiscardPending();
-    if (channel_.Send(request, replyLimitMs_)) {
-        do incoming = channel_.Receive(replyLimitMs_);
-        while (incoming && incoming->interrupt);
+    // A stop reply answers "?" alone. qemu-system's stub sends one unasked as
+    // a connection opens, and it may come just after the queue was emptied.
+    const bool stopAnswers = request == "?";
+    if (channel_.Send(request, MsLeft(deadline))) {
+        while (auto incoming = channel_.Receive(MsLeft(deadline))) {
+            if (incoming->interrupt) continue;
+            if (!stopAnswers && ParseStopReply(incoming->payload)) continue;
+            return std::move(incoming->payload);
+        }
     }
-    if (incoming) return std::move(incoming->payload);
     GiveUpIfSilent();
     error_ = "the debugger stub: " + channel_.error();
     return std::nullopt;
@@ -149,13 +160,9 @@ std::optional<std::string> GdbBackend::Command(const std::string& request,
     return reply;
 }
 
-std::optional<StopReply> GdbBackend::NextStop(int timeoutMs) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+std::optional<StopReply> GdbBackend::NextStop(std::chrono::steady_clock::time_point deadline) {
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        const int leftMs = left.count() > 0 ? static_cast<int>(left.count()) : 0;
-        auto incoming = channel_.Receive(leftMs);
+        auto incoming = channel_.Receive(MsLeft(deadline));
         if (!incoming) {
             Fail("the debugger stub did not stop: " + channel_.error());
             return std::nullopt;
@@ -169,8 +176,8 @@ std::optional<StopReply> GdbBackend::NextStop(int timeoutMs) {
     }
 }
 
-bool GdbBackend::AwaitStop(int timeoutMs, bool interrupted) {
-    const auto stop = NextStop(timeoutMs);
+bool GdbBackend::AwaitStop(bool interrupted) {
+    const auto stop = NextStop(ReplyDeadline());
     if (!stop) return false;
     TakeStop(*stop, interrupted);
     return true;
@@ -187,12 +194,14 @@ void GdbBackend::TakeStop(const StopReply& stop, bool interrupted) {
 }
 
 std::optional<StopReply> GdbBackend::StepOnce() {
-    if (!channel_.Send("s", replyLimitMs_)) {
+    const auto deadline = ReplyDeadline();
+    standsOnHit_ = false;
+    if (!channel_.Send("s", MsLeft(deadline))) {
         Fail("the debugger stub: " + channel_.error());
         return std::nullopt;
     }
     running_ = true;
-    auto stop = NextStop(replyLimitMs_);
+    auto stop = NextStop(deadline);
     if (!stop) GiveUpIfSilent();  // a late stop would be taken for the next reply
     return stop;
 }
@@ -224,7 +233,7 @@ bool GdbBackend::EnsureHalted() {
     if (!running_)
         return !channel_.closed() || Fail("the debugger stub: the connection was closed");
     if (!channel_.SendInterrupt()) return Fail("the debugger stub: " + channel_.error());
-    if (AwaitStop(replyLimitMs_, true)) return true;
+    if (AwaitStop(true)) return true;
     uninterruptible_ = true;
     if (!channel_.closed())
         error_ =
@@ -250,6 +259,7 @@ bool GdbBackend::Resume() {
     if (breakPending_ || exited_) return true;
     if (!channel_.Send("c", replyLimitMs_)) return Fail("the debugger stub: " + channel_.error());
     running_ = true;
+    standsOnHit_ = false;
     return true;
 }
 
@@ -260,6 +270,12 @@ bool GdbBackend::StepOffBreakpoint() {
     const auto pc = ReadPc();
     if (!pc) return false;
     if (*pc != exec->address) return true;
+    // Come there some other way (past a watch's access, say), the target has
+    // yet to run the instruction: the point is hit now, as the cartridge's is.
+    if (!standsOnHit_) {
+        breakPending_ = true;
+        return true;
+    }
     // Out of the point, one instruction on, and the point back in.
     if (!RemovePoint(*exec)) return false;
     const auto stop = StepOnce();
@@ -494,7 +510,7 @@ bool GdbBackend::AcknowledgeBreak(std::uint32_t& breakPc) {
     while (stepping_ && !breakPending_ && std::chrono::steady_clock::now() < deadline) StepBurst();
     if (!breakPending_) {
         if (!running_) return Fail("no break to acknowledge: the target is stopped");
-        if (!AwaitStop(replyLimitMs_, false)) return false;
+        if (!AwaitStop(false)) return false;
         if (!breakPending_) return Fail("the target ended instead of breaking");
     }
     const auto words = ReadAllRegisters();
@@ -503,6 +519,10 @@ bool GdbBackend::AcknowledgeBreak(std::uint32_t& breakPc) {
     // A stub stops a watch before the access (gdb's way on MIPS); the
     // cartridge after it, so a conditional break sees the value stored.
     if (watchStop_ && !StepPastAccess()) return false;
+    // Only an execute point's stop (or a fault's) leaves the target on the
+    // instruction it reports, not yet run; a watch's and a stepped store's
+    // leave it after the access.
+    standsOnHit_ = !watchStop_ && !hitPc_;
     breakPending_ = false;
     watchStop_ = false;
     hitPc_.reset();

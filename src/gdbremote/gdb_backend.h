@@ -68,23 +68,26 @@ class GdbBackend final : public CommandBackend {
     // A request unanswered in time may still be answered later, and that
     // answer taken for the next one's: the connection is given up instead.
     void GiveUpIfSilent();
-    // Sends a request and returns its reply; null (error_ set) on failure.
+    // The reply limit from now on.
+    std::chrono::steady_clock::time_point ReplyDeadline() const;
+    // Sends a request and returns its reply, within the reply limit; null
+    // (error_ set) on failure.
     std::optional<std::string> Exchange(const std::string& request);
     // "does not offer WHAT" for an empty reply, "refused WHAT (Exx)" for an error.
     static std::string Refusal(const std::string& reply, const std::string& what);
     // As Exchange, and refuses an empty reply ("not supported") and "Exx".
     std::optional<std::string> Command(const std::string& request, const std::string& what);
     bool EnsureHalted();
-    // The next stop reply within `timeoutMs`, taken in (running_, exited_).
-    std::optional<StopReply> NextStop(int timeoutMs);
+    // The next stop reply before `deadline`, taken in (running_, exited_).
+    std::optional<StopReply> NextStop(std::chrono::steady_clock::time_point deadline);
     // A stop that is not our own Ctrl-C's is a hit.
     void TakeStop(const StopReply& stop, bool interrupted);
     // One "s" and its stop; null (error_ set) when it does not come.
     std::optional<StopReply> StepOnce();
     // After a watchpoint's stop: the access done, the target stopped after it.
     bool StepPastAccess();
-    // Waits up to `timeoutMs` for a stop reply and takes it in.
-    bool AwaitStop(int timeoutMs, bool interrupted);
+    // Waits up to the reply limit for a stop reply and takes it in.
+    bool AwaitStop(bool interrupted);
     bool Fail(std::string why);
 
     bool ReadChunk(std::uint64_t stubAddress, std::uint32_t count, std::uint8_t* buffer,
@@ -97,7 +100,8 @@ class GdbBackend final : public CommandBackend {
     bool RemovePoint(const RemotePoint& point);
     bool RemovePoints();
     // A target stopped on its execute breakpoint would stop there again at
-    // once: it takes one step without it first, as a debugger does.
+    // once: it takes one step without it first, as a debugger does. Come to
+    // the point's address any other way, it is hit there without running.
     bool StepOffBreakpoint();
 
     // The stepped write watch (see the class comment).
@@ -123,10 +127,11 @@ class GdbBackend final : public CommandBackend {
     bool running_ = false;
     bool exited_ = false;
     bool breakPending_ = false;
-    bool watchStop_ = false;  // the pending hit is a watchpoint's, before its access
-    bool stepping_ = false;   // running, one step at a time, for the stepped watch
+    bool watchStop_ = false;    // the pending hit is a watchpoint's, before its access
+    bool stepping_ = false;     // running, one step at a time, for the stepped watch
+    bool standsOnHit_ = false;  // halted on the instruction an acknowledged hit reported
     std::optional<SteppedWatch> watch_;
-    std::optional<std::uint32_t> hitPc_;  // the stepped watch's hit
+    std::optional<std::uint32_t> hitPc_;  // the store a stepped watch caught, the target past it
     bool uninterruptible_ = false;        // Ctrl-C went unanswered once: no code refreshes
     std::vector<RemotePoint> points_;
     std::vector<std::uint8_t> codeTable_;

@@ -37,9 +37,8 @@ bool GdbBackend::StepBurst() {
         const auto pc = ReadPc();
         if (!pc) return true;
         for (const RemotePoint& point : points_) {
-            if (point.type == '0' && point.address == *pc) {
+            if (point.type == '0' && point.address == *pc && !standsOnHit_) {
                 breakPending_ = true;
-                hitPc_ = *pc;
                 return true;
             }
         }

@@ -6,13 +6,13 @@ namespace tavik {
 
 namespace {
 using SteadyTime = std::chrono::steady_clock;
+}  // namespace
 
-int MsLeft(SteadyTime::time_point deadline) {
+int MsLeft(std::chrono::steady_clock::time_point deadline) {
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyTime::now());
     return left.count() > 0 ? static_cast<int>(left.count()) : 0;
 }
-}  // namespace
 
 void PacketChannel::Handle(WireEvent event) {
     switch (event.kind) {
@@ -74,6 +74,9 @@ bool PacketChannel::Send(std::string_view payload, int timeoutMs) {
         return false;
     }
     const std::string framed = FramePacket(payload);
+    // One limit for every attempt: a peer that keeps refusing does not
+    // start the wait again each time.
+    const auto deadline = SteadyTime::now() + std::chrono::milliseconds(timeoutMs);
     acks_ = naks_ = 0;
     for (int attempt = 0; attempt < kSendAttempts; ++attempt) {
         if (!stream_.Write(framed)) {
@@ -82,7 +85,7 @@ bool PacketChannel::Send(std::string_view payload, int timeoutMs) {
             return false;
         }
         if (noAck_) return true;
-        switch (WaitForAck(timeoutMs)) {
+        switch (WaitForAck(MsLeft(deadline))) {
             case Wait::Ack:
                 return true;
             case Wait::Nak:

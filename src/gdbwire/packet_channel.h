@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -10,6 +11,10 @@
 #include "gdbwire/packet_codec.h"
 
 namespace tavik {
+
+// Whole milliseconds until `deadline`, 0 once it has passed: a wait made of
+// several waits keeps one limit.
+int MsLeft(std::chrono::steady_clock::time_point deadline);
 
 // One end of a remote-protocol connection: packets out with their
 // acknowledgement (resent on '-'), packets and interrupts in (each packet
@@ -25,8 +30,8 @@ class PacketChannel {
 
     explicit PacketChannel(ByteStream& stream) : stream_(stream) {}
 
-    // Sends `payload` and waits up to `timeoutMs` for each '+'. False when
-    // the peer refuses it kSendAttempts times, closes, or stays silent.
+    // Sends `payload` and waits up to `timeoutMs` in all for its '+'. False
+    // when the peer refuses it kSendAttempts times, closes, or stays silent.
     bool Send(std::string_view payload, int timeoutMs);
     // The next packet or interrupt within `timeoutMs`; null on time-out or
     // once the peer closed (see closed()).

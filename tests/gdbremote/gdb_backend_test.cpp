@@ -1,6 +1,7 @@
 // The cartridge's command set through CLink to a debugger stub, as packets.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <set>
 #include <string>
@@ -22,13 +23,19 @@ constexpr std::uint32_t kRamBase = 0x00400000;
 class GdbBackendTest : public ::testing::Test {
   protected:
     // Opens the backend on the stub as it is set up by then.
-    bool Open(std::uint32_t ramBase = kRamBase) {
+    bool Open(std::uint32_t ramBase = kRamBase, int replyLimitMs = GdbBackend::kReplyLimitMs) {
         std::string error;
         backend = GdbBackend::Open(std::make_unique<test::StubLine>(stub), AddressMapping(ramBase),
-                                   error);
+                                   error, replyLimitMs);
         openError = error;
         if (backend) link.SetRemote(backend.get());
         return backend != nullptr;
+    }
+    // A stub as new, for the next case of a table (the backend on the old one goes first).
+    void NewStub() {
+        link.SetRemote(nullptr);
+        backend.reset();
+        stub = FakeGdbStub{};
     }
     int Count(char letter) const {
         int n = 0;
@@ -62,6 +69,46 @@ TEST_F(GdbBackendTest, RefusesAPeerThatIsNoStub) {
     stub.stopStatus = "hello";
     EXPECT_FALSE(Open());
     EXPECT_NE(openError.find("\"?\""), std::string::npos) << openError;
+}
+
+TEST_F(GdbBackendTest, TakesAStopReplyNobodyAskedForAsNoAnswer) {
+    // qemu-system's stub may send one as the connection opens, before or
+    // after the backend first empties its input: whichever request it comes
+    // in front of, every request still gets its own answer.
+    for (int at : {0, 1, 2}) {
+        NewStub();
+        stub.features = "PacketSize=100";
+        stub.strayStopAt = at;
+        stub.Poke(kRamBase + 0x10, 0x5A);
+        ASSERT_TRUE(Open()) << "stray before request " << at << ": " << openError;
+        EXPECT_EQ(backend->packetSize(), 0x100u) << at;
+        for (int read = 0; read < 2; ++read) {
+            std::uint8_t byte = 0;
+            ASSERT_TRUE(link.ReadMemory(0x80000010, 1, &byte)) << at << backend->LastError();
+            EXPECT_EQ(byte, 0x5A) << at;
+        }
+    }
+}
+
+TEST_F(GdbBackendTest, TheReplyLimitHoldsForTheWholeExchange) {
+    // A stub that sends a Ctrl-C byte every 20 ms in place of an answer: no
+    // byte starts the wait again, at the connection's start or later.
+    constexpr int kLimitMs = 200;
+    for (char letter : {'q', 'm'}) {
+        NewStub();
+        stub.babbleOn = letter;
+        const auto start = std::chrono::steady_clock::now();
+        if (Open(kRamBase, kLimitMs)) {
+            std::uint8_t byte = 0;
+            EXPECT_FALSE(link.ReadMemory(0x80000000, 1, &byte));
+            EXPECT_NE(backend->LastError().find("stopped answering"), std::string::npos)
+                << backend->LastError();
+        }
+        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - start);
+        EXPECT_EQ(backend == nullptr, letter == 'q');
+        EXPECT_LT(took.count(), 3 * kLimitMs) << letter;
+    }
 }
 
 TEST_F(GdbBackendTest, MapsMainRamToTheStubsBase) {
@@ -191,6 +238,46 @@ TEST_F(GdbBackendTest, AStopIsTheBreakSignal) {
     EXPECT_EQ(link.regs[kMipsToBlockIndex[4]], 0x1234u);
     EXPECT_NE(link.PeekByte(), kBreakSignal);
     EXPECT_EQ(stub.interrupts, 0);
+}
+
+TEST_F(GdbBackendTest, AnExecutePointWhereTheTargetStandsIsHitAtOnceUnlessItStoppedThere) {
+    // A watch stops before its access (stub pc 0040010C, the store); the hit
+    // is taken after it, at 00400110. An execute point there is where the
+    // next step goes: hit at once, without running round the program again.
+    // Stopped by that point itself, the target first steps off it.
+    struct Case {
+        const char* stop;
+        std::uint32_t stopPc;
+        int steps;  // "s" sent after the first hit is taken, up to the second
+        int runs;   // "c" sent then
+    } cases[] = {
+        {"T05watch:411050;", kRamBase + 0x10C, 0, 0},
+        {"T05swbreak:;", kRamBase + 0x110, 1, 1},
+    };
+    for (const auto& c : cases) {
+        NewStub();
+        ASSERT_TRUE(Open());
+        link.breakOnExecute = 0;
+        link.breakOnWrite = 1;
+        ASSERT_TRUE(link.SetBreakpoint(0x80011050));
+        ASSERT_TRUE(link.Resume());
+        stub.Stop(c.stop, c.stopPc);
+        ASSERT_EQ(link.PeekByte(), kBreakSignal) << c.stop;
+        ASSERT_TRUE(link.AcknowledgeBreak()) << backend->LastError();
+        const int stepsBefore = Count('s');
+        const int runsBefore = Count('c');
+
+        link.breakOnExecute = 1;
+        link.breakOnWrite = 0;
+        ASSERT_TRUE(link.SetBreakpoint(0x80000110));
+        ASSERT_TRUE(link.Resume());
+        if (c.runs > 0) stub.Stop("T05swbreak:;", kRamBase + 0x110);
+        ASSERT_EQ(link.PeekByte(), kBreakSignal) << c.stop;
+        ASSERT_TRUE(link.AcknowledgeBreak()) << backend->LastError();
+        EXPECT_EQ(link.breakPc, 0x80000110u) << c.stop;
+        EXPECT_EQ(Count('s') - stepsBefore, c.steps) << c.stop;
+        EXPECT_EQ(Count('c') - runsBefore, c.runs) << c.stop;
+    }
 }
 
 TEST_F(GdbBackendTest, HoldsTheTargetAsTheCartridgeHoldsTheGame) {

@@ -1,6 +1,7 @@
 #include "support/fake_gdb_stub.h"
 
 #include <algorithm>
+#include <thread>
 
 #include "gdbwire/hex_text.h"
 
@@ -77,7 +78,8 @@ bool FakeGdbStub::Write(std::string_view bytes) {
     return true;
 }
 
-int FakeGdbStub::Read(std::uint8_t* buffer, std::size_t capacity, int) {
+int FakeGdbStub::Read(std::uint8_t* buffer, std::size_t capacity, int timeoutMs) {
+    if (out_.empty() && babbleLeft_ > 0) Babble(timeoutMs);
     if (out_.empty()) return closed_ ? -1 : 0;
     const std::size_t n = std::min(capacity, out_.size());
     for (std::size_t i = 0; i < n; ++i) {
@@ -85,6 +87,15 @@ int FakeGdbStub::Read(std::uint8_t* buffer, std::size_t capacity, int) {
         out_.pop_front();
     }
     return static_cast<int>(n);
+}
+
+void FakeGdbStub::Babble(int timeoutMs) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    std::this_thread::sleep_until(std::min(limit, nextBabble_));
+    if (std::chrono::steady_clock::now() < nextBabble_) return;
+    out_.push_back(static_cast<char>(kInterruptByte));
+    nextBabble_ += std::chrono::milliseconds(babbleEveryMs);
+    --babbleLeft_;
 }
 
 void FakeGdbStub::Stop(const std::string& reply, std::uint32_t pc) {
@@ -104,6 +115,7 @@ void FakeGdbStub::Reply(const std::string& payload) {
 }
 
 void FakeGdbStub::Handle(const std::string& request) {
+    if (static_cast<int>(requests.size()) == strayStopAt) Reply("T02thread:p01.01;");
     requests.push_back(request);
     if (closeAfter == 0) {
         closed_ = true;
@@ -111,6 +123,11 @@ void FakeGdbStub::Handle(const std::string& request) {
         return;
     }
     if (closeAfter > 0) --closeAfter;
+    if (!request.empty() && request[0] == babbleOn) {
+        babbleLeft_ = kBabbleBytes;
+        nextBabble_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(babbleEveryMs);
+        return;
+    }
     if (request == "c") {
         running = true;  // the reply is the stop, later
         return;

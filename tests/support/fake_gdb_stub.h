@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -17,7 +18,8 @@ namespace tavik::test {
 // A debugger stub for tests, behind a ByteStream: a sparse little-endian
 // memory, the 38 MIPS registers gdb numbers (GPRs, sr, lo, hi, bad, cause,
 // pc) and a log of every request. The test makes it stop (Stop) and picks its
-// faults: refused or unsupported packets, damaged replies, a closed line.
+// faults: refused or unsupported packets, damaged replies, a closed line, a
+// stop reply nobody asked for, Ctrl-C bytes in place of an answer.
 class FakeGdbStub final : public ByteStream {
   public:
     static constexpr int kRegisters = 38;
@@ -50,6 +52,16 @@ class FakeGdbStub final : public ByteStream {
     bool runLengthReplies = false;  // m replies shorten runs with '*'
     int corruptReplies = 0;         // the next replies go out with a wrong checksum
     int closeAfter = -1;            // requests answered before the line goes dead
+    // An unasked stop reply, as qemu-system's stub sends one when a
+    // connection opens, goes out just before the answer to request number
+    // `strayStopAt` (0: the first).
+    int strayStopAt = -1;
+    // Requests with this first letter get no answer: a Ctrl-C byte comes
+    // every `babbleEveryMs` instead, kBabbleBytes of them at most (so a wait
+    // that each byte starts again still ends).
+    static constexpr int kBabbleBytes = 100;
+    char babbleOn = 0;
+    int babbleEveryMs = 20;
 
     // --- what it saw ---
     std::vector<std::string> requests;
@@ -63,12 +75,16 @@ class FakeGdbStub final : public ByteStream {
     std::string ReadMemory(const std::string& args);
     std::string WriteMemory(const std::string& args);
     void Reply(const std::string& payload);
+    // Waits up to `timeoutMs` for the next babbled byte.
+    void Babble(int timeoutMs);
 
     std::map<std::uint64_t, std::uint8_t> memory_;
     PacketDecoder decoder_;
     std::deque<char> out_;
     std::string lastFramed_;
     bool closed_ = false;
+    int babbleLeft_ = 0;
+    std::chrono::steady_clock::time_point nextBabble_;
 };
 
 // The backend owns its stream; this one leads to a stub the test keeps.
