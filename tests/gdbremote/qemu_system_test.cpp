@@ -1,0 +1,138 @@
+// The command set against a second stub written by others: qemu-system's, on
+// a Malta board running a bare-metal program of ours. Unlike qemu-user's, it
+// has watchpoints of its own and stops a running program on Ctrl-C. Main RAM
+// is mapped to where the program keeps its code and its 2 MB block.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "counter_malta_symbols.h"
+#include "debug/break_flags.h"
+#include "gdbremote/qemu_stub_fixture.h"
+
+namespace tavik {
+namespace {
+
+using namespace counter_malta;
+
+constexpr std::uint32_t kRamBase = 0x80100000;
+// The major opcodes of lw and sw: what a data break stops at.
+constexpr std::uint32_t kLoadWord = 0x23;
+constexpr std::uint32_t kStoreWord = 0x2B;
+
+// qemu-system-mipsel with the program as its kernel, held before its first
+// instruction (-S) until we let it go. -nodefaults: no network card or
+// display, whose option ROMs Debian packages apart.
+class QemuSystemTest : public test::QemuStubFixture {
+  protected:
+    void SetUp() override {
+        StartOrSkip("qemu-system-mipsel", "qemu-system-mips",
+                    {"-M", "malta", "-nodefaults", "-display", "none", "-kernel",
+                     TAVIK_MALTA_PROGRAM, "-S", "-gdb", "tcp:127.0.0.1:{port}"},
+                    kRamBase);
+    }
+
+    std::uint32_t Counter() { return link.ReadWord(Console(kCounter)); }
+
+    // Runs to the next hit of the link's breakpoint at `address` with `flags`.
+    bool RunToHit(const BreakFlags& flags, PsxAddress address) {
+        flags.ApplyTo(link);
+        return link.SetBreakpoint(address) && link.Resume() && WaitForHit();
+    }
+};
+
+TEST_F(QemuSystemTest, ReadsAndWritesMemoryAndRegisters) {
+    // The code as the file holds it: tick's first instruction loads the counter.
+    EXPECT_EQ(link.ReadWord(Console(kTick)) >> 26, kLoadWord);
+    ExpectWritesReadBack(kScratch);
+
+    // In tick, its argument is the counter at the program's own address.
+    ASSERT_TRUE(RunToHit(kExecuteOnly, Console(kTick))) << backend_->LastError();
+    EXPECT_EQ(link.regs[kMipsToBlockIndex[4]], kCounter.address);
+    ASSERT_TRUE(link.SetRegister(kMipsToBlockIndex[16], 0x12345678));  // s0
+    ASSERT_TRUE(link.GetRegisters());
+    EXPECT_EQ(link.regs[kMipsToBlockIndex[16]], 0x12345678u);
+}
+
+TEST_F(QemuSystemTest, StopsAtEveryKindOfPoint) {
+    // tick loads the counter and stores it one up: a data break stops at the
+    // instruction that made the access, an execute break at tick itself. Each
+    // case runs on from where the one before stopped, the access just made.
+    struct Case {
+        const char* kind;
+        BreakFlags flags;
+        bool onCode;
+        std::uint32_t opcode;
+    } cases[] = {
+        {"write", kWriteOnly, false, kStoreWord},
+        {"read", {1, 0, 0}, false, kLoadWord},     // in the next call of tick
+        {"access", {1, 1, 0}, false, kStoreWord},  // the load was the read's
+        {"execute", kExecuteOnly, true, kLoadWord},
+    };
+    for (const Case& c : cases) {
+        const PsxAddress at = c.onCode ? Console(kTick) : Console(kCounter);
+        ASSERT_TRUE(RunToHit(c.flags, at)) << c.kind << ": " << backend_->LastError();
+        EXPECT_GE(link.breakPc, Console(kTick)) << c.kind;
+        EXPECT_LT(link.breakPc, Console(kTick) + kTick.size) << c.kind;
+        EXPECT_EQ(link.ReadWord(link.breakPc) >> 26, c.opcode) << c.kind;
+    }
+    EXPECT_EQ(link.breakPc, Console(kTick));
+}
+
+TEST_F(QemuSystemTest, AStepAfterADataBreakStopsOnTheNextInstruction) {
+    const std::string counter = Hex8(Console(kCounter));
+    const std::string hit = RunTool({"break", "--write", counter}).out;
+    ASSERT_EQ(hit.rfind("break at ", 0), 0u) << hit;
+    const PsxAddress store = link.breakPc;
+    // The store is done at the hit, as on the cartridge: the step goes no
+    // further than the instruction after it, tick is not called again.
+    const std::uint32_t stored = Counter();
+    const std::string step = RunTool({"step", "into"}).out;
+    EXPECT_EQ(step.rfind("pc " + Hex8(store + 4), 0), 0u) << step;
+    EXPECT_EQ(Counter(), stored);
+}
+
+TEST_F(QemuSystemTest, HaltsAndResumesWithCtrlC) {
+    const auto pause = [] { std::this_thread::sleep_for(std::chrono::milliseconds(50)); };
+    ASSERT_TRUE(link.Resume());
+    pause();
+    ASSERT_TRUE(link.Halt()) << backend_->LastError();
+    const std::uint32_t halted = Counter();
+    pause();
+    EXPECT_EQ(Counter(), halted);
+    ASSERT_TRUE(link.Resume());
+    pause();
+    EXPECT_GT(Counter(), halted) << backend_->LastError();  // read after a Ctrl-C
+}
+
+TEST_F(QemuSystemTest, ACodeSearchFindsTheCounter) {
+    // Each read stops the running program with Ctrl-C and lets it go after.
+    ASSERT_TRUE(link.Resume());
+    const std::string rows =
+        WordsThatGrew([] { std::this_thread::sleep_for(std::chrono::milliseconds(50)); });
+    EXPECT_NE(rows.find(Hex8(Console(kCounter))), std::string::npos) << rows;
+}
+
+TEST_F(QemuSystemTest, FiftyConnectionsInARowAllWork) {
+    // The stub may send a stop reply unasked as a connection opens; every
+    // connection still negotiates and reads. Each one lets the program run
+    // on as it detaches.
+    const std::uint32_t code = link.ReadWord(Console(kTick));
+    link.SetRemote(nullptr);
+    backend_.reset();
+    const std::string stub = "127.0.0.1:" + std::to_string(qemu_.port());
+    for (int connection = 0; connection < 50; ++connection) {
+        std::string error;
+        auto backend = ConnectGdb(stub, kRamBase, error);
+        ASSERT_TRUE(backend) << "connection " << connection << ": " << error;
+        link.SetRemote(backend.get());
+        EXPECT_EQ(link.ReadWord(Console(kTick)), code)
+            << "connection " << connection << ": " << backend->LastError();
+        link.SetRemote(nullptr);
+    }
+}
+
+}  // namespace
+}  // namespace tavik
