@@ -1,181 +1,86 @@
 #include "results/cheat_file.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <utility>
 
+#include "results/cheat_config.h"
+#include "results/cheat_manager_form.h"
 #include "results/result_file.h"
-#include "results/result_list.h"
 #include "results/whole_file.h"
 
 namespace tavik {
 
 namespace {
 
-constexpr std::string_view kBom = "\xEF\xBB\xBF";
-constexpr std::size_t kMaxIndexDigits = 9;
+constexpr std::size_t kExcerptBytes = 40;
 
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-    return text;
-}
-
-// Decimal digits only, no sign, at most kMaxIndexDigits; a leading zero only
-// in "0" itself, so every number has one spelling.
-std::optional<std::int32_t> ReadDecimal(std::string_view text) {
-    if (text.empty() || text.size() > kMaxIndexDigits) return std::nullopt;
+// The emulators ask for "cheat%u_code": a leading zero only in "0".
+std::optional<std::uint32_t> ReadIndex(std::string_view text) {
     if (text.size() > 1 && text[0] == '0') return std::nullopt;
-    std::int32_t value = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9') return std::nullopt;
-        value = value * 10 + (c - '0');
+    return ReadDecimal(text);
+}
+
+// "cheats" is read as RetroArch reads a number: its leading decimal digits,
+// none or too many for 32 bits being no number.
+std::optional<std::uint32_t> ReadCount(std::string_view text) {
+    std::size_t digits = 0;
+    while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') ++digits;
+    return ReadDecimal(text.substr(0, digits));
+}
+
+// The start of a line for a message, cut on a character's first byte.
+std::string Excerpt(std::string_view text) {
+    if (text.size() <= kExcerptBytes) return EscapeControls(text);
+    std::size_t end = kExcerptBytes;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    return EscapeControls(text.substr(0, end)) + "...";
+}
+
+std::string LinePrefix(int line) {
+    return "line " + std::to_string(line) + ": ";
+}
+
+std::string NotACheatFile(const CheatConfig& config) {
+    if (config.oddLine == 0) return "Not a cheat file: no line gives cheats = N";
+    return LinePrefix(config.oddLine) + "not a cheat file: \"" + Excerpt(config.oddText) +
+           "\" is not KEY = VALUE, and no line gives cheats = N";
+}
+
+const CheatKey* Find(const CheatFields& fields, std::string_view name) {
+    const auto found = fields.find(name);
+    return found == fields.end() ? nullptr : found->second;
+}
+
+// One numbered code from its keys, as the emulators take it.
+CheatCode ReadCode(std::uint32_t index, const CheatFields& fields, std::uint32_t count) {
+    CheatCode code;
+    code.fileLine = fields.begin()->second->line;
+    for (const auto& [name, key] : fields) code.fileLine = std::min(code.fileLine, key->line);
+    if (const CheatKey* desc = Find(fields, "desc")) code.desc = desc->value;
+    if (const CheatKey* enable = Find(fields, "enable")) code.enabled = ReadSwitch(enable->value);
+    if (index >= count) {
+        code.reason = CodeKind::PastCount;
+        return code;
     }
-    return value;
-}
-
-bool IsFieldName(std::string_view name) {
-    if (name.empty()) return false;
-    for (const char c : name)
-        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_')) return false;
-    return true;
-}
-
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return lower;
-}
-
-struct Entry {
-    std::string key;
-    std::string value;
-};
-
-// One "KEY = VALUE" line; the value quoted or bare. An error text when the
-// line is not one.
-std::optional<std::string> ReadEntry(std::string_view line, Entry& entry) {
-    const std::size_t equals = line.find('=');
-    if (equals == std::string_view::npos) return "no \"=\" (a line is KEY = VALUE)";
-    const std::string_view key = Trim(line.substr(0, equals));
-    if (key.empty()) return "no key before \"=\"";
-    std::string_view rest = Trim(line.substr(equals + 1));
-    if (rest.empty()) return "no value after \"=\"";
-    if (rest.front() == '"') {
-        const std::size_t close = rest.find('"', 1);
-        if (close == std::string_view::npos) return "unterminated quotes";
-        const std::string_view after = Trim(rest.substr(close + 1));
-        if (!after.empty() && after.front() != '#') return "text after the closing quote";
-        entry.value = std::string(rest.substr(1, close - 1));
+    const CheatKey* text = Find(fields, "code");
+    const CheatKey* address = Find(fields, "address");
+    const CheatKey* handler = Find(fields, "handler");
+    // Handler 1: RetroArch writes address and value itself. Else the emulator
+    // takes the code; an entry without one has only address and value to go by.
+    const bool byRetroArch = handler != nullptr && handler->value == "1";
+    if (text != nullptr && !text->value.empty() && !byRetroArch) {
+        code.fileLine = text->line;
+        code.reason = ReadCodeText(text->value, code.lines);
+    } else if (address != nullptr && Find(fields, "value") != nullptr) {
+        code.fileLine = address->line;
+        code.reason = ManagerFormLines(fields, code.lines);
     } else {
-        for (const char c : rest)
-            if (c == ' ' || c == '\t' || c == '"')
-                return "a value with blanks or quotes must stand in quotes";
-        entry.value = std::string(rest);
+        code.reason = CodeKind::NoCode;
     }
-    entry.key = std::string(key);
-    return std::nullopt;
+    return code;
 }
-
-struct Reader {
-    CheatFileRead result;
-    std::optional<std::int32_t> count;
-    int countLine = 0;
-    std::map<std::string, int> seenKeys;  // key -> its line
-    // Per code index: its code's line, lines and the rest.
-    std::map<std::int32_t, CheatCode> codes;
-    std::map<std::int32_t, bool> hasCode;
-    // The line of each index's first key, for the ones that came before the
-    // count.
-    std::map<std::int32_t, int> firstLine;
-
-    bool Fail(int line, const std::string& why) {
-        result.error = "line " + std::to_string(line) + ": " + why;
-        return false;
-    }
-
-    bool Beyond(int line, std::int32_t index) {
-        return Fail(line, "cheat" + std::to_string(index) +
-                              " is beyond cheats = " + std::to_string(*count));
-    }
-
-    bool TakeCount(int line, const Entry& entry) {
-        const auto value = ReadDecimal(entry.value);
-        if (!value) return Fail(line, "cheats must be a decimal count");
-        if (*value > ResultList::kMaxRows)
-            return Fail(line, "more codes than a result list holds (" +
-                                  std::to_string(ResultList::kMaxRows) + ")");
-        count = *value;
-        countLine = line;
-        return true;
-    }
-
-    bool TakeField(int line, std::int32_t index, std::string_view field, const Entry& entry) {
-        if (count && index >= *count) return Beyond(line, index);
-        firstLine.emplace(index, line);
-        CheatCode& code = codes[index];
-        if (field == "code") {
-            std::string why;
-            if (!ParseCodeText(entry.value, code.lines, why))
-                return Fail(line, entry.key + ": " + why);
-            for (const CodeLine& codeLine : code.lines)
-                if (const std::string problem = CodeLineProblem(codeLine); !problem.empty())
-                    return Fail(line, entry.key + ": " + problem);
-            code.fileLine = line;
-            hasCode[index] = true;
-        } else if (field == "desc") {
-            code.desc = entry.value;
-        } else if (field == "enable") {
-            const std::string word = Lower(entry.value);
-            if (word != "true" && word != "false")
-                return Fail(line, entry.key + " must be true or false");
-            code.enabled = word == "true";
-        }
-        return true;
-    }
-
-    bool TakeLine(int line, std::string_view text) {
-        text = Trim(text);
-        if (text.empty() || text.front() == '#') return true;
-        Entry entry;
-        if (const auto why = ReadEntry(text, entry)) return Fail(line, *why);
-        const auto [seen, fresh] = seenKeys.emplace(entry.key, line);
-        if (!fresh)
-            return Fail(line, "duplicate key " + entry.key + " (first on line " +
-                                  std::to_string(seen->second) + ")");
-        if (entry.key == "cheats") return TakeCount(line, entry);
-        const std::string_view key = entry.key;
-        const std::size_t underscore = key.find('_');
-        if (key.substr(0, 5) != "cheat" || underscore == std::string_view::npos)
-            return Fail(line, "unknown key " + entry.key + " (keys are cheats and cheatK_name)");
-        const auto index = ReadDecimal(key.substr(5, underscore - 5));
-        const std::string_view field = key.substr(underscore + 1);
-        if (!index || !IsFieldName(field))
-            return Fail(line, "unknown key " + entry.key + " (keys are cheats and cheatK_name)");
-        return TakeField(line, *index, field, entry);
-    }
-
-    bool Finish() {
-        if (!count) {
-            result.error = "no \"cheats = N\" line";
-            return false;
-        }
-        // Keys past the count that came before it: the first of them.
-        std::optional<std::pair<int, std::int32_t>> beyond;
-        for (const auto& [index, line] : firstLine)
-            if (index >= *count && (!beyond || line < beyond->first)) beyond.emplace(line, index);
-        if (beyond) return Beyond(beyond->first, beyond->second);
-        for (std::int32_t index = 0; index < *count; ++index)
-            if (!hasCode[index])
-                return Fail(countLine, "cheats = " + std::to_string(*count) + " but cheat" +
-                                           std::to_string(index) + " has no cheat" +
-                                           std::to_string(index) + "_code");
-        for (std::int32_t index = 0; index < *count; ++index)
-            result.codes.push_back(std::move(codes[index]));
-        return true;
-    }
-};
 
 std::string Quoted(const std::string& text) {
     return "\"" + text + "\"";
@@ -203,19 +108,39 @@ std::string CodeLinesText(std::span<const CheatCode> codes) {
 }
 
 CheatFileRead DecodeCheatFile(std::string_view text) {
-    Reader reader;
-    if (text.substr(0, kBom.size()) == kBom) text.remove_prefix(kBom.size());
-    int line = 0;
-    while (!text.empty()) {
-        ++line;
-        const std::size_t end = text.find('\n');
-        std::string_view one = text.substr(0, end);
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-        if (!one.empty() && one.back() == '\r') one.remove_suffix(1);
-        if (!reader.TakeLine(line, one)) return std::move(reader.result);
+    const CheatConfig config = ReadCheatConfig(text);
+    CheatFileRead read;
+    const auto countKey = config.keys.find("cheats");
+    if (countKey == config.keys.end()) {
+        read.error = NotACheatFile(config);
+        return read;
     }
-    reader.Finish();
-    return std::move(reader.result);
+    const CheatKey& countEntry = countKey->second;
+    const auto count = ReadCount(countEntry.value);
+    if (!count) {
+        read.error = LinePrefix(countEntry.line) + "cheats = \"" + Excerpt(countEntry.value) +
+                     "\" is not a number of codes";
+        return read;
+    }
+    // Every "cheatK_FIELD" key, by K.
+    std::map<std::uint32_t, CheatFields> numbered;
+    for (const auto& [key, entry] : config.keys) {
+        const std::string_view name = key;
+        const std::size_t underscore = name.find('_');
+        if (name.substr(0, 5) != "cheat" || underscore == std::string_view::npos ||
+            underscore + 1 == name.size())
+            continue;
+        if (const auto index = ReadIndex(name.substr(5, underscore - 5)))
+            numbered[*index].emplace(name.substr(underscore + 1), &entry);
+    }
+    if (*count == 0 || numbered.empty()) {
+        read.error = LinePrefix(countEntry.line) + "cheats = " + std::to_string(*count) +
+                     (*count == 0 ? ":" : ", but") + " the file holds no codes";
+        return read;
+    }
+    for (const auto& [index, fields] : numbered)
+        read.codes.push_back(ReadCode(index, fields, *count));
+    return read;
 }
 
 CheatFileStatus ReadCheatFile(const std::string& path, CheatFileRead& read) {

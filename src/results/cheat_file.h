@@ -15,15 +15,15 @@ namespace tavik {
 //   cheats = 2
 //
 //   cheat0_desc = "80011048 (2 bytes) = 0032"
-//   cheat0_code = "80011048+0032"
+//   cheat0_code = "80011048 0032"
 //   cheat0_enable = false
 //   ...
 //
 // Tavik writes exactly this, LF line ends, every code switched off so the
-// player chooses in the emulator. It reads what other programs write too:
-// quoted or bare values, CR LF, '#' comment lines, a UTF-8 BOM, blanks
-// between the parts of a code, keys in any order; other keys of a numbered
-// code (cheat0_handler, ...) are taken and ignored.
+// player chooses in the emulator. It reads the files emulator users have as
+// RetroArch reads them (cheat_config.h), the codes as the emulators' code
+// parsers do (ReadCodeText), and RetroArch's own form of a code, an address
+// and a value (cheat_manager_form.h).
 inline constexpr const char* kCheatFilter = "Cheat files (*.cht)|*.cht|";
 inline constexpr const char* kCheatExtension = "cht";
 // Far above what kMaxRows codes take; a bigger file is not a cheat list.
@@ -33,7 +33,11 @@ struct CheatCode {
     std::string desc;
     std::vector<CodeLine> lines;
     bool enabled = false;
-    int fileLine = 0;  // where its code key stood, when read from a file
+    // Read from a file: the line of its code (its code key, else its address
+    // key, else its first key), and why it gave no lines when it gave none;
+    // Cell when its lines tell what it is.
+    int fileLine = 0;
+    CodeKind reason = CodeKind::Cell;
 };
 
 std::string EncodeCheatFile(std::span<const CheatCode> codes);
@@ -41,17 +45,17 @@ std::string EncodeCheatFile(std::span<const CheatCode> codes);
 std::string CodeLinesText(std::span<const CheatCode> codes);
 
 struct CheatFileRead {
-    std::vector<CheatCode> codes;  // cheat0 first
-    // Empty when the file was read; else why, naming the first bad line
-    // ("line 4: ...") where there is one.
+    std::vector<CheatCode> codes;  // cheat0 first, those past the count last
+    // Empty when the file was read; else why, naming the line where there
+    // is one ("line 4: ...").
     std::string error;
     bool ok() const { return error.empty(); }
 };
 
-// The codes of a whole ".cht" text, or the reason it is refused: bad syntax
-// or hex, a key that is not "cheats" or "cheatK_name", a key twice, a count
-// that does not match the codes, a code without its code key, a 30 or 80
-// line that cannot be written as it stands (CodeLineProblem).
+// Every numbered code of a whole ".cht" text: those under "cheats = N" as
+// the emulators take them, those past it marked PastCount. Refused only
+// when it is no cheat file: no "cheats = N" line, a count that is no number
+// or 0, or no numbered code at all.
 CheatFileRead DecodeCheatFile(std::string_view text);
 
 enum class CheatFileStatus { Ok, CannotOpen, TooLarge, CannotWrite };

@@ -9,59 +9,54 @@ namespace tavik {
 namespace {
 
 constexpr int kBytesOfWidth[] = {1, 2, 4};
+constexpr std::size_t kHeadDigits = 8;
+constexpr std::size_t kValueDigits = 4;
 
-bool ReadHex(std::string_view digits, std::uint32_t& value) {
+bool IsHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+
+// `digits` of `size` hex digits, or false.
+bool ReadHex(std::string_view digits, std::size_t size, std::uint32_t& value) {
+    if (digits.size() != size) return false;
     value = 0;
     for (const char c : digits) {
-        int digit = 0;
-        if (c >= '0' && c <= '9')
-            digit = c - '0';
-        else if (c >= 'A' && c <= 'F')
-            digit = c - 'A' + 10;
-        else if (c >= 'a' && c <= 'f')
-            digit = c - 'a' + 10;
-        else
-            return false;
+        if (!IsHexDigit(c)) return false;
+        const int digit = c <= '9' ? c - '0' : (c & ~0x20) - 'A' + 10;
         value = (value << 4) | static_cast<std::uint32_t>(digit);
     }
     return true;
 }
 
-// `text` in double quotes. Built by appending: GCC 12 warns falsely about
-// a literal + a temporary string.
-std::string Quoted(std::string_view text) {
-    std::string quoted(1, '"');
-    quoted.append(text);
-    quoted += '"';
-    return quoted;
+// The parsers part codes at any of these; downloaded files use them all.
+bool IsSeparator(char c) {
+    return c == '+' || c == ' ' || c == '\t' || c == ':' || c == '-';
 }
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-// The parts of a code string, or false when a '+' stands without a part on
-// one side.
-bool SplitCode(std::string_view text, std::vector<std::string_view>& parts) {
+std::vector<std::string_view> SplitParts(std::string_view text) {
+    std::vector<std::string_view> parts;
     std::size_t at = 0;
-    bool partWanted = false;  // after a '+'
     while (at < text.size()) {
-        if (IsBlank(text[at])) {
-            ++at;
-            continue;
-        }
-        if (text[at] == '+') {
-            if (parts.empty() || partWanted) return false;
-            partWanted = true;
+        if (IsSeparator(text[at])) {
             ++at;
             continue;
         }
         const std::size_t start = at;
-        while (at < text.size() && !IsBlank(text[at]) && text[at] != '+') ++at;
+        while (at < text.size() && !IsSeparator(text[at])) ++at;
         parts.push_back(text.substr(start, at - start));
-        partWanted = false;
     }
-    return !partWanted;
+    return parts;
+}
+
+// Hex digits with '?' or 'X' standing for some: a value left to the user.
+bool IsPlaceholder(std::string_view part) {
+    bool blank = false;
+    for (const char c : part) {
+        const bool fill = c == '?' || c == 'X';
+        if (!fill && !IsHexDigit(c)) return false;
+        blank |= fill;
+    }
+    return blank;
 }
 
 // Main RAM offset of an address of k0, k1 or the plain offset, or false.
@@ -80,11 +75,41 @@ bool IsIncrement(std::uint8_t type) {
     return type == 0x10 || type == 0x11 || type == 0x20 || type == 0x21;
 }
 
+// Of the lines' types, what keeps them off a result line first; Cell when
+// all are 30 and 80.
+CodeKind TypeKind(std::span<const CodeLine> lines) {
+    bool conditional = false;
+    bool increment = false;
+    bool slide = false;
+    bool other = false;
+    for (const CodeLine& line : lines) {
+        const std::uint8_t type = line.Type();
+        conditional |= IsConditional(type);
+        increment |= IsIncrement(type);
+        slide |= type == 0x50;
+        other |= type != kByteWriteType && type != kHalfWriteType;
+    }
+    if (conditional) return CodeKind::Conditional;
+    if (increment) return CodeKind::Increment;
+    if (slide) return CodeKind::Slide;
+    if (other) return CodeKind::OtherType;
+    return CodeKind::Cell;
+}
+
+// 30 and 80 lines that cannot be written as they stand.
+CodeKind LineKind(std::span<const CodeLine> lines) {
+    for (const CodeLine& line : lines)
+        if (line.Type() == kByteWriteType && line.value > 0xFF) return CodeKind::Unreadable;
+    for (const CodeLine& line : lines)
+        if (line.Offset() >= kMainRamSize) return CodeKind::OutsideMainRam;
+    return CodeKind::Cell;
+}
+
 }  // namespace
 
-std::string CodeLineText(const CodeLine& line, char separator) {
+std::string CodeLineText(const CodeLine& line) {
     char text[16];
-    std::snprintf(text, sizeof text, "%08X%c%04X", static_cast<unsigned>(line.head), separator,
+    std::snprintf(text, sizeof text, "%08X %04X", static_cast<unsigned>(line.head),
                   static_cast<unsigned>(line.value));
     return text;
 }
@@ -93,56 +118,30 @@ std::string CodeText(std::span<const CodeLine> lines) {
     std::string text;
     for (const CodeLine& line : lines) {
         if (!text.empty()) text += '+';
-        text += CodeLineText(line, '+');
+        text += CodeLineText(line);
     }
     return text;
 }
 
-bool ParseCodeText(std::string_view text, std::vector<CodeLine>& lines, std::string& why) {
-    std::vector<std::string_view> parts;
-    if (!SplitCode(text, parts)) {
-        why = "a '+' with nothing on one side";
-        return false;
+CodeKind ReadCodeText(std::string_view text, std::vector<CodeLine>& lines) {
+    const std::vector<std::string_view> parts = SplitParts(text);
+    bool placeholder = false;
+    for (const std::string_view part : parts) {
+        if (part.front() == '$') return CodeKind::Encrypted;
+        placeholder |= IsPlaceholder(part);
     }
+    if (placeholder) return CodeKind::Placeholder;
     std::vector<CodeLine> read;
     for (std::size_t k = 0; k < parts.size(); k += 2) {
-        const std::string_view head = parts[k];
-        std::uint32_t headValue = 0;
-        if (!ReadHex(head, headValue)) {
-            why = "bad hex " + Quoted(head);
-            return false;
-        }
-        if (head.size() != 8) {
-            why = Quoted(head) + " is not 8 hex digits";
-            return false;
-        }
-        if (k + 1 >= parts.size()) {
-            why = std::string(head) + " has no value";
-            return false;
-        }
-        const std::string_view value = parts[k + 1];
-        std::uint32_t valueValue = 0;
-        if (!ReadHex(value, valueValue)) {
-            why = "bad hex " + Quoted(value);
-            return false;
-        }
-        if (value.size() != 4) {
-            why = Quoted(value) + " is not 4 hex digits";
-            return false;
-        }
-        read.push_back({headValue, static_cast<std::uint16_t>(valueValue)});
+        std::uint32_t head = 0;
+        std::uint32_t value = 0;
+        if (k + 1 >= parts.size() || !ReadHex(parts[k], kHeadDigits, head) ||
+            !ReadHex(parts[k + 1], kValueDigits, value))
+            return CodeKind::Unreadable;
+        read.push_back({head, static_cast<std::uint16_t>(value)});
     }
     lines = std::move(read);
-    return true;
-}
-
-std::string CodeLineProblem(const CodeLine& line) {
-    if (line.Type() != kByteWriteType && line.Type() != kHalfWriteType) return {};
-    if (line.Offset() >= kMainRamSize)
-        return CodeLineText(line) + " lies outside main RAM (000000-1FFFFF)";
-    if (line.Type() == kByteWriteType && line.value > 0xFF)
-        return CodeLineText(line) + " writes one byte but its value is over 00FF";
-    return {};
+    return CodeKind::Cell;
 }
 
 CellFit CellToCodeLines(int widthCode, std::uint32_t address, std::uint32_t value,
@@ -166,31 +165,17 @@ CellFit CellToCodeLines(int widthCode, std::uint32_t address, std::uint32_t valu
 }
 
 CodeKind CodeLinesToCell(std::span<const CodeLine> lines, CodeCell& cell) {
-    if (lines.empty()) return CodeKind::Empty;
-    bool conditional = false;
-    bool increment = false;
-    bool slide = false;
-    bool other = false;
-    for (const CodeLine& line : lines) {
-        const std::uint8_t type = line.Type();
-        conditional |= IsConditional(type);
-        increment |= IsIncrement(type);
-        slide |= type == 0x50;
-        other |= type != kByteWriteType && type != kHalfWriteType;
-    }
-    // A code is named after what keeps it off a result line first: a
-    // condition before what it guards.
-    if (conditional) return CodeKind::Conditional;
-    if (increment) return CodeKind::Increment;
-    if (slide) return CodeKind::Slide;
-    if (other) return CodeKind::OtherType;
+    if (lines.empty()) return CodeKind::NoCode;
+    if (const CodeKind kind = TypeKind(lines); kind != CodeKind::Cell) return kind;
+    if (const CodeKind kind = LineKind(lines); kind != CodeKind::Cell) return kind;
 
     const CodeLine& first = lines[0];
     if (lines.size() == 1 && first.Type() == kByteWriteType) {
         cell = {0, first.Offset(), first.value};
         return CodeKind::Cell;
     }
-    if (lines.size() == 1 && first.Offset() % 2 == 0) {
+    if (lines.size() == 1) {
+        if (first.Offset() % 2 != 0) return CodeKind::Unaligned;
         cell = {1, first.Offset(), first.value};
         return CodeKind::Cell;
     }
@@ -198,12 +183,13 @@ CodeKind CodeLinesToCell(std::span<const CodeLine> lines, CodeCell& cell) {
         const bool lowFirst = lines[1].Offset() == first.Offset() + 2;
         const CodeLine& low = lowFirst ? first : lines[1];
         const CodeLine& high = lowFirst ? lines[1] : first;
-        if (high.Offset() == low.Offset() + 2 && low.Offset() % 4 == 0) {
+        if (high.Offset() == low.Offset() + 2) {
+            if (low.Offset() % 4 != 0) return CodeKind::Unaligned;
             cell = {2, low.Offset(), std::uint32_t{low.value} | (std::uint32_t{high.value} << 16)};
             return CodeKind::Cell;
         }
     }
-    return CodeKind::NotOneCell;
+    return CodeKind::SeveralValues;
 }
 
 }  // namespace tavik

@@ -24,19 +24,40 @@ struct CodeLine {
     bool operator==(const CodeLine&) const = default;
 };
 
-// "8009C6E4 03E7": upper-case hex, `separator` between the two parts.
-std::string CodeLineText(const CodeLine& line, char separator = ' ');
-// The lines joined as one code string: "8009C6E4+03E7+8009C6E6+0000".
+// "8009C6E4 03E7": upper-case hex, a blank between the two parts.
+std::string CodeLineText(const CodeLine& line);
+// The lines joined as one code string, "8009C6E4 03E7+8009C6E6 0000": the
+// form every emulator's code parser takes (some split codes at '+' only and
+// refuse "8009C6E4+03E7").
 std::string CodeText(std::span<const CodeLine> lines);
 
-// Reads a code string: 8-digit heads and 4-digit values in turn, parted by
-// '+' or blanks, hex digits in either case. An empty string gives no lines.
-// False with `why` set when the text is not such a string.
-bool ParseCodeText(std::string_view text, std::vector<CodeLine>& lines, std::string& why);
+// What becomes of a code on import: one cell of a result line, or the one
+// reason it stays off the list. In the order an import's message counts them.
+enum class CodeKind {
+    Cell,
+    Placeholder,     // '?' or 'X' for digits the user fills in ("8009C6E4 00??")
+    Encrypted,       // a part starting with '$'
+    Unreadable,      // parts that are not 8-digit heads and 4-digit values in turn,
+                     // a 30 line's value over 00FF, a number that is not one
+    Conditional,     // D0-D3, E0-E3
+    Increment,       // 10, 11, 20, 21
+    Slide,           // 50
+    OtherType,       // any other type but 30 and 80
+    OutsideMainRam,  // a 30 or 80 line past 1FFFFF
+    SeveralValues,   // 30 and 80 lines that are not one byte, half word or word
+    Unaligned,       // a half word on an odd offset, a word off a 4-byte one
+    NoCode,          // an empty code, or no code at all
+    PastCount,       // numbered past "cheats = N": emulators never read it
+};
+inline constexpr int kCodeKindCount = static_cast<int>(CodeKind::PastCount) + 1;
 
-// Why a 30 or 80 line cannot be written as it stands (outside main RAM, or
-// an 8-bit value over FF); empty when it can, and for every other type.
-std::string CodeLineProblem(const CodeLine& line);
+// Reads a code string as the emulators' code parsers do: parts parted by
+// '+', blanks, ':' or '-', 8-digit heads and 4-digit values in turn, hex
+// digits in either case; an empty string gives no lines. Cell with `lines`
+// set when it reads (CodeLinesToCell then tells what they are); Placeholder,
+// Encrypted or Unreadable, `lines` left alone, when the parsers would drop
+// the code.
+CodeKind ReadCodeText(std::string_view text, std::vector<CodeLine>& lines);
 
 // Whether a result line's cell can become code lines.
 enum class CellFit {
@@ -52,18 +73,6 @@ enum class CellFit {
 CellFit CellToCodeLines(int widthCode, std::uint32_t address, std::uint32_t value,
                         std::vector<CodeLine>& lines);
 
-// What a code's lines make: one cell of a result line, or why not.
-enum class CodeKind {
-    Cell,
-    Empty,        // no lines
-    Conditional,  // D0-D3, E0-E3
-    Increment,    // 10, 11, 20, 21
-    Slide,        // 50
-    OtherType,    // any other type but 30 and 80
-    NotOneCell,   // 30 and 80 lines that are not one byte, half word or word
-};
-inline constexpr int kCodeKindCount = 7;
-
 struct CodeCell {
     int widthCode = 0;
     std::uint32_t offset = 0;  // in main RAM
@@ -71,9 +80,11 @@ struct CodeCell {
     bool operator==(const CodeCell&) const = default;
 };
 
-// `cell` is set when the lines are one cell: a 30 line (byte), an 80 line on
-// an even offset (half word), or two 80 lines on a 4-byte offset a and a + 2
-// (word, in either order). The lines are taken as CodeLineProblem passed them.
+// `cell` is set, and Cell returned, when the lines are one cell: a 30 line
+// (byte), an 80 line on an even offset (half word), or two 80 lines on a
+// 4-byte offset a and a + 2 (word, in either order). Else the first reason
+// that keeps them off a result line: a condition before what it guards, a
+// line's type before its address, its address before the lines' shape.
 CodeKind CodeLinesToCell(std::span<const CodeLine> lines, CodeCell& cell);
 
 }  // namespace tavik

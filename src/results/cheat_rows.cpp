@@ -18,48 +18,65 @@ std::string Hex8(std::uint32_t value) {
     return text;
 }
 
-std::string CodeName(const CheatCode& code, std::size_t index) {
-    std::string name = "cheat" + std::to_string(index);
-    if (code.fileLine > 0) name += " (line " + std::to_string(code.fileLine) + ")";
-    return name;
+// Why a cell a line could hold stays off the list: past CodeKind's reasons.
+constexpr auto kOtherWidth = static_cast<std::size_t>(kCodeKindCount);
+constexpr std::size_t kListFull = kOtherWidth + 1;
+constexpr std::size_t kReasonCount = kListFull + 1;
+
+struct Phrase {
+    const char* one;
+    const char* many;
+};
+
+// What the message says of the codes left out for each reason, in the
+// order of CodeKind (Cell is taken, not left out).
+constexpr Phrase kPhrases[kReasonCount] = {
+    {"", ""},
+    {"with placeholders", "with placeholders"},
+    {"encrypted", "encrypted"},
+    {"unreadable", "unreadable"},
+    {"condition code", "condition codes"},
+    {"increment or decrement code", "increment or decrement codes"},
+    {"slide code", "slide codes"},
+    {"of another type", "of other types"},
+    {"outside main RAM", "outside main RAM"},
+    {"writing more than one value", "writing more than one value"},
+    {"unaligned", "unaligned"},
+    {"without a code", "without a code"},
+    {"past the count", "past the count"},
+    {"of another width", "of other widths"},
+    {"more than a list holds", "more than a list holds"},
+};
+
+std::string Counted(std::int32_t count, const Phrase& phrase) {
+    return std::to_string(count) + " " + (count == 1 ? phrase.one : phrase.many);
 }
 
-// Why codes of a kind stay off the list, after their count.
-const char* SkipReason(CodeKind kind) {
-    switch (kind) {
-        case CodeKind::Empty:
-            return "empty";
-        case CodeKind::Conditional:
-            return "conditional (D0-D3, E0-E3)";
-        case CodeKind::Increment:
-            return "increment or decrement (10, 11, 20, 21)";
-        case CodeKind::Slide:
-            return "slide (50)";
-        case CodeKind::OtherType:
-            return "of another type";
-        case CodeKind::NotOneCell:
-            return "30/80 lines that are not one byte, half word or word";
-        case CodeKind::Cell:
-            break;
+// "3 with placeholders, 2 condition codes"; empty when nothing was left out.
+std::string LeftOutText(const std::array<std::int32_t, kReasonCount>& counts) {
+    std::string text;
+    for (std::size_t reason = 1; reason < kReasonCount; ++reason) {
+        if (counts[reason] == 0) continue;
+        if (!text.empty()) text += ", ";
+        text += Counted(counts[reason], kPhrases[reason]);
     }
-    return "";
+    return text;
 }
 
-std::string SkippedMessage(const std::array<std::int32_t, kCodeKindCount>& counts,
-                           const std::string& first) {
-    std::int32_t total = 0;
-    std::string parts;
-    for (int kind = 0; kind < kCodeKindCount; ++kind) {
-        const auto count = counts[static_cast<std::size_t>(kind)];
-        if (static_cast<CodeKind>(kind) == CodeKind::Cell || count == 0) continue;
-        total += count;
-        if (!parts.empty()) parts += ", ";
-        parts += std::to_string(count) + " " + SkipReason(static_cast<CodeKind>(kind));
+// The width most cells have; of widths as common, the first cell's.
+int ChosenWidth(std::span<const CodeKind> kinds, std::span<const CodeCell> cells) {
+    std::array<std::int32_t, 3> perWidth{};
+    for (std::size_t k = 0; k < kinds.size(); ++k)
+        if (kinds[k] == CodeKind::Cell) ++perWidth[static_cast<std::size_t>(cells[k].widthCode)];
+    int chosen = -1;
+    for (std::size_t k = 0; k < kinds.size(); ++k) {
+        const int width = cells[k].widthCode;
+        if (kinds[k] == CodeKind::Cell &&
+            (chosen < 0 || perWidth[static_cast<std::size_t>(width)] >
+                               perWidth[static_cast<std::size_t>(chosen)]))
+            chosen = width;
     }
-    if (total == 0) return {};
-    return std::to_string(total) + (total == 1 ? " code skipped, " : " codes skipped, the first ") +
-           first + ": " + parts +
-           ". A result line takes one 30 line, one 80 line or two 80 lines making a word.";
+    return chosen;
 }
 
 }  // namespace
@@ -113,40 +130,45 @@ CheatSelection SelectCheatCodes(const ResultList& list, CheatRows which, std::in
 
 CheatImport ImportCheatCodes(std::span<const CheatCode> codes, ResultList& list) {
     CheatImport import;
-    std::array<std::int32_t, kCodeKindCount> counts{};
-    std::string firstSkipped;
-    std::vector<std::uint32_t> offsetsAndValues;
-    int widthCode = -1;
-    std::size_t widthFrom = 0;  // the first code that set the width
-    for (std::size_t k = 0; k < codes.size(); ++k) {
-        CodeCell cell;
-        const CodeKind kind = CodeLinesToCell(codes[k].lines, cell);
-        ++counts[static_cast<std::size_t>(kind)];
-        if (kind != CodeKind::Cell) {
-            if (firstSkipped.empty()) firstSkipped = CodeName(codes[k], k);
-            continue;
-        }
-        if (widthCode < 0) {
-            widthCode = cell.widthCode;
-            widthFrom = k;
-        } else if (cell.widthCode != widthCode) {
-            import.error = CodeName(codes[k], k) + " writes " + WidthName(cell.widthCode) + ", " +
-                           CodeName(codes[widthFrom], widthFrom) + " " + WidthName(widthCode) +
-                           ": a result list holds one width";
-            return import;
-        }
-        offsetsAndValues.push_back(cell.offset);
-        offsetsAndValues.push_back(cell.value);
-    }
-    import.skipped = SkippedMessage(counts, firstSkipped);
-    if (widthCode < 0) {
-        import.error = codes.empty() ? std::string("The file holds no codes")
-                                     : import.skipped + " Nothing is left to import.";
-        import.skipped.clear();
+    if (codes.empty()) {
+        import.error = "The file holds no codes";
         return import;
     }
-    list.Assign(widthCode, 1, offsetsAndValues);
-    import.rows = list.RowCount();
+    std::vector<CodeKind> kinds(codes.size());
+    std::vector<CodeCell> cells(codes.size());
+    for (std::size_t k = 0; k < codes.size(); ++k)
+        kinds[k] = codes[k].reason != CodeKind::Cell ? codes[k].reason
+                                                     : CodeLinesToCell(codes[k].lines, cells[k]);
+    const int width = ChosenWidth(kinds, cells);
+
+    std::array<std::int32_t, kReasonCount> counts{};
+    int firstLine = 0;  // of the first code left out, when read from a file
+    std::vector<std::uint32_t> offsetsAndValues;
+    for (std::size_t k = 0; k < codes.size(); ++k) {
+        std::size_t reason = static_cast<std::size_t>(kinds[k]);
+        if (kinds[k] == CodeKind::Cell && cells[k].widthCode != width)
+            reason = kOtherWidth;
+        else if (kinds[k] == CodeKind::Cell && import.rows == ResultList::kMaxRows)
+            reason = kListFull;
+        if (reason == static_cast<std::size_t>(CodeKind::Cell)) {
+            offsetsAndValues.insert(offsetsAndValues.end(), {cells[k].offset, cells[k].value});
+            ++import.rows;
+            continue;
+        }
+        ++counts[reason];
+        ++import.leftOut;
+        const int line = codes[k].fileLine;
+        if (line > 0 && (firstLine == 0 || line < firstLine)) firstLine = line;
+    }
+    const std::string leftOut = LeftOutText(counts);
+    if (import.rows == 0) {
+        import.error = (firstLine > 0 ? "line " + std::to_string(firstLine) + ": no" : "No") +
+                       std::string(" code can be taken; left out: ") + leftOut;
+        return import;
+    }
+    list.Assign(width, 1, offsetsAndValues);
+    import.message = Counted(import.rows, {"code taken", "codes taken"}) +
+                     (leftOut.empty() ? "" : "; left out: " + leftOut);
     return import;
 }
 

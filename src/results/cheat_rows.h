@@ -35,18 +35,21 @@ struct CheatImport {
     // Empty when the list was replaced; else why nothing changed.
     std::string error;
     std::int32_t rows = 0;
-    // "N codes skipped: ..." when some codes could not become lines.
-    std::string skipped;
+    // Every code of the file counted once, by what became of it: "12 codes
+    // taken; left out: 3 with placeholders, 2 condition codes".
+    std::string message;
+    std::int32_t leftOut = 0;  // how many codes were left out
     bool ok() const { return error.empty(); }
 };
 
-// One line per code that is one cell (CodeLinesToCell), one value column
-// holding the code's value, neither marked nor active; the other codes are
-// counted in `skipped`. Refused, `list` unchanged, when the cells differ in
-// width (a list has one) or none is left.
+// One line per code that is one cell (CodeLinesToCell) of the width most
+// codes have (of widths as common, the first such code's), one value column
+// holding the code's value, neither marked nor active, as many as a list
+// holds; every other code is left out and counted. Refused, `list`
+// unchanged, when no code is left to take, naming the first line of one.
 CheatImport ImportCheatCodes(std::span<const CheatCode> codes, ResultList& list);
 // The file read and imported; a file that cannot be read or is refused
-// (naming its line) leaves `list` as it was. Errors end in "\n" + path.
+// leaves `list` as it was. Errors end in "\n" + path.
 CheatImport ImportCheatFile(const std::string& path, ResultList& list);
 
 }  // namespace tavik

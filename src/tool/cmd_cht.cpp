@@ -119,10 +119,7 @@ int RunImport(ToolEnv& env, ToolArgs args) {
     const ResultFileError saved = SaveResultFile(target, list);
     if (saved != ResultFileError::None)
         return FileError(env.err, ResultFileMessage(saved, target), target);
-    static constexpr const char* kWidths[] = {"1 byte", "2 bytes", "4 bytes"};
-    env.out << import.rows << (import.rows == 1 ? " line of " : " lines of ")
-            << kWidths[list.WidthCode()] << "\n";
-    if (!import.skipped.empty()) env.out << import.skipped << "\n";
+    env.out << import.message << "\n";
     return kExitOk;
 }
 

@@ -708,7 +708,7 @@ TEST_F(ResultWindowTest, ActiveCodesAndMarkedLinesAsChtFilesAndCodeLines) {
               "cheats = 1\n"
               "\n"
               "cheat0_desc = \"80190004 (2 bytes) = 0010\"\n"
-              "cheat0_code = \"80190004+0010\"\n"
+              "cheat0_code = \"80190004 0010\"\n"
               "cheat0_enable = false\n");
 
     const std::string marked = dir.File("marked.cht");
@@ -718,7 +718,7 @@ TEST_F(ResultWindowTest, ActiveCodesAndMarkedLinesAsChtFilesAndCodeLines) {
               "cheats = 1\n"
               "\n"
               "cheat0_desc = \"80190008 (2 bytes) = 0021\"\n"
-              "cheat0_code = \"80190008+0021\"\n"
+              "cheat0_code = \"80190008 0021\"\n"
               "cheat0_enable = false\n");
 
     // A cancelled dialog writes nothing.
@@ -770,9 +770,7 @@ TEST_F(ResultWindowTest, AnImportedCodeHoldsTheTimer) {
     ASSERT_EQ(shell.fileRequests.size(), 1u);
     EXPECT_EQ(shell.fileRequests[0].filter, "Cheat files (*.cht)|*.cht|");
     ASSERT_EQ(shell.boxes.size(), 1u);
-    EXPECT_EQ(shell.boxes[0].text,
-              "1 code skipped, cheat0 (line 3): 1 conditional (D0-D3, E0-E3). A result line takes "
-              "one 30 line, one 80 line or two 80 lines making a word.");
+    EXPECT_EQ(shell.boxes[0].text, "1 code taken; left out: 1 condition code");
     // The old list's code ended with it; the new line waits to be switched on.
     EXPECT_EQ(ConsoleTable(1), std::vector<std::uint32_t>{0});
     ASSERT_EQ(list().RowCount(), 1);
@@ -801,7 +799,7 @@ TEST_F(ResultWindowTest, ADamagedChtChangesNothing) {
     shell.chooseFile(path);
     Action(ID_FILE_CHT_IMPORT)->trigger();
     ASSERT_EQ(shell.boxes.size(), 1u);
-    EXPECT_EQ(shell.boxes[0].text, "line 2: cheat0_code: bad hex \"8019000G\"\n" + path);
+    EXPECT_EQ(shell.boxes[0].text, "line 2: no code can be taken; left out: 1 unreadable\n" + path);
     EXPECT_EQ(LineText(list(), 0) + LineText(list(), 1), before);
     EXPECT_EQ(list().cursorRow, 1);
     EXPECT_EQ(ConsoleTable(3), (std::vector<std::uint32_t>{0x80190000, 0x0000, 0}));

@@ -1,6 +1,7 @@
 // Code lines emulators take, both ways: a result line's cell as 30 and 80
 // lines at the edges of main RAM and of each width's values, the cells no
-// code can write, the codes no result line can hold, and the text of lines.
+// code can write, the codes no result line can hold, and code texts as the
+// emulators' parsers read them.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -20,8 +21,7 @@ std::vector<std::string> Texts(const std::vector<CodeLine>& lines) {
 
 std::vector<CodeLine> Parse(const std::string& text) {
     std::vector<CodeLine> lines;
-    std::string why;
-    EXPECT_TRUE(ParseCodeText(text, lines, why)) << text << ": " << why;
+    EXPECT_EQ(ReadCodeText(text, lines), CodeKind::Cell) << text;
     return lines;
 }
 
@@ -105,7 +105,7 @@ TEST(CheatLines, CodesAResultLineCannotHold) {
         CodeKind kind;
     };
     const Case cases[] = {
-        {"", CodeKind::Empty},
+        {"", CodeKind::NoCode},
         {"D0011048 0003+80011048 0032", CodeKind::Conditional},
         {"D1011048 0003+80011048 0032", CodeKind::Conditional},
         {"D2011048 0003+80011048 0032", CodeKind::Conditional},
@@ -114,21 +114,29 @@ TEST(CheatLines, CodesAResultLineCannotHold) {
         {"E1011048 0003+30011050 0009", CodeKind::Conditional},
         {"E2011048 0003+30011050 0009", CodeKind::Conditional},
         {"E3011048 0003+30011050 0009", CodeKind::Conditional},
+        // A condition names the code before what it guards.
+        {"10011048 0001+D0011048 0003", CodeKind::Conditional},
         {"10011048 0001", CodeKind::Increment},
         {"11011048 0001", CodeKind::Increment},
         {"20011048 0001", CodeKind::Increment},
         {"21011048 0001", CodeKind::Increment},
         {"50000502 0001+80011048 0000", CodeKind::Slide},
         {"C2000000 0010+80000000 0000", CodeKind::OtherType},
+        {"A7011048 0001", CodeKind::OtherType},
         {"00011048 0000", CodeKind::OtherType},
         {"1F011048 0000", CodeKind::OtherType},
-        {"30011050 0003+30011051 0004", CodeKind::NotOneCell},
-        {"30011050 0003+80011048 0032", CodeKind::NotOneCell},
-        {"80011049 0032", CodeKind::NotOneCell},
-        {"80011048 0001+8001104C 0002", CodeKind::NotOneCell},
-        {"8001104A 0001+8001104C 0002", CodeKind::NotOneCell},
-        {"80011048 0001+8001104A 0002+8001104C 0003", CodeKind::NotOneCell},
-        {"80011048 0001+80011048 0002", CodeKind::NotOneCell},
+        {"C0FFFFFF 0000", CodeKind::OtherType},  // other types keep their own offsets
+        {"30200000 0000", CodeKind::OutsideMainRam},
+        {"80FFFFFE 0000", CodeKind::OutsideMainRam},
+        {"801FFFFE 0000+80200000 0000", CodeKind::OutsideMainRam},
+        {"30011050 0100", CodeKind::Unreadable},
+        {"30011050 0003+30011051 0004", CodeKind::SeveralValues},
+        {"30011050 0003+80011048 0032", CodeKind::SeveralValues},
+        {"80011048 0001+8001104C 0002", CodeKind::SeveralValues},
+        {"80011048 0001+8001104A 0002+8001104C 0003", CodeKind::SeveralValues},
+        {"80011048 0001+80011048 0002", CodeKind::SeveralValues},
+        {"80011049 0032", CodeKind::Unaligned},
+        {"8001104A 0001+8001104C 0002", CodeKind::Unaligned},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
@@ -136,6 +144,10 @@ TEST(CheatLines, CodesAResultLineCannotHold) {
         EXPECT_EQ(CodeLinesToCell(Parse(c.code), cell), c.kind);
         EXPECT_EQ(cell, (CodeCell{9, 9, 9})) << "no cell is set";
     }
+    // At the edges of main RAM, the lines still make their cells.
+    CodeCell cell;
+    EXPECT_EQ(CodeLinesToCell(Parse("301FFFFF 00FF"), cell), CodeKind::Cell);
+    EXPECT_EQ(CodeLinesToCell(Parse("801FFFFC FFFF+801FFFFE FFFF"), cell), CodeKind::Cell);
 }
 
 TEST(CheatLines, AWordsHalvesInEitherOrder) {
@@ -144,60 +156,48 @@ TEST(CheatLines, AWordsHalvesInEitherOrder) {
     EXPECT_EQ(cell, (CodeCell{2, 0x11048, 0x12345678}));
 }
 
-TEST(CheatLines, CodeStrings) {
-    EXPECT_EQ(Texts(Parse("8009C6E4+03E7+8009C6E6+0000")),
-              (std::vector<std::string>{"8009C6E4 03E7", "8009C6E6 0000"}));
-    EXPECT_EQ(Texts(Parse("  8009c6e4 03e7+8009C6E6\t0000 ")),
-              (std::vector<std::string>{"8009C6E4 03E7", "8009C6E6 0000"}));
-    EXPECT_TRUE(Parse("").empty());
-    EXPECT_EQ(CodeText(Parse("8009c6e4 03e7 8009c6e6 0000")), "8009C6E4+03E7+8009C6E6+0000");
-
-    struct Bad {
-        const char* text;
-        const char* why;
-    };
-    const Bad bad[] = {
-        {"8009C6G4+03E7", "bad hex \"8009C6G4\""},
-        {"8009C6E4+03X7", "bad hex \"03X7\""},
-        {"0x8009C6E4 03E7", "bad hex \"0x8009C6E4\""},
-        {"8009C6E+03E7", "\"8009C6E\" is not 8 hex digits"},
-        {"18009C6E4+03E7", "\"18009C6E4\" is not 8 hex digits"},
-        {"8009C6E4+03E", "\"03E\" is not 4 hex digits"},
-        {"8009C6E4+003E7", "\"003E7\" is not 4 hex digits"},
-        {"8009C6E4", "8009C6E4 has no value"},
-        {"8009C6E4+03E7+8009C6E6", "8009C6E6 has no value"},
-        {"+8009C6E4+03E7", "a '+' with nothing on one side"},
-        {"8009C6E4++03E7", "a '+' with nothing on one side"},
-        {"8009C6E4+03E7+", "a '+' with nothing on one side"},
-    };
-    for (const Bad& b : bad) {
-        SCOPED_TRACE(b.text);
-        std::vector<CodeLine> lines{{1, 1}};
-        std::string why;
-        EXPECT_FALSE(ParseCodeText(b.text, lines, why));
-        EXPECT_EQ(why, b.why);
-        EXPECT_EQ(lines.size(), 1u) << "lines are left alone";
+TEST(CheatLines, CodeTextsAsTheEmulatorsParsersReadThem) {
+    const std::vector<std::string> twoLines{"8009C6E4 03E7", "8009C6E6 0000"};
+    for (const char* text : {"8009C6E4 03E7+8009C6E6 0000", "8009C6E4+03E7+8009C6E6+0000",
+                             "8009c6e4 03e7+8009c6e6 0000", "8009C6E4:03E7+8009C6E6:0000",
+                             "8009C6E4-03E7 8009C6E6-0000", "  8009C6E4\t03E7 + 8009C6E6 0000 "}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(Texts(Parse(text)), twoLines);
     }
-}
+    EXPECT_TRUE(Parse("").empty());
+    EXPECT_TRUE(Parse(" + ").empty());
+    // Written with a blank inside a line and '+' between lines: every
+    // emulator takes that.
+    EXPECT_EQ(CodeText(Parse("80011028+7AB7+8001102A+475A")), "80011028 7AB7+8001102A 475A");
 
-TEST(CheatLines, LinesThatCannotBeWrittenAsTheyStand) {
-    struct Case {
-        const char* line;
-        const char* problem;
+    struct Dropped {
+        const char* text;
+        CodeKind why;
     };
-    const Case cases[] = {
-        {"301FFFFF 00FF", ""},
-        {"801FFFFE FFFF", ""},
-        {"30200000 0000", "30200000 0000 lies outside main RAM (000000-1FFFFF)"},
-        {"80FFFFFE 0000", "80FFFFFE 0000 lies outside main RAM (000000-1FFFFF)"},
-        {"30011050 0100", "30011050 0100 writes one byte but its value is over 00FF"},
-        // Other types keep their own meaning of the offset.
-        {"D0FFFFFF 0000", ""},
-        {"50000502 0001", ""},
+    const Dropped dropped[] = {
+        {"8009C6E4 ????", CodeKind::Placeholder},
+        {"8009C6E4 00??", CodeKind::Placeholder},
+        {"8009C6E4 XXXX", CodeKind::Placeholder},
+        {"D009C6E4 0001+8009C6E4 00XX", CodeKind::Placeholder},
+        {"$85B3F1A2 0E6C", CodeKind::Encrypted},
+        {"8009C6E4 ????+$85B3F1A2 0E6C", CodeKind::Encrypted},
+        {"A7051C80 007D0064", CodeKind::Unreadable},
+        {"D00A+546C+8009+C6E4", CodeKind::Unreadable},
+        {"8009C6G4 03E7", CodeKind::Unreadable},
+        {"0x8009C6E4 03E7", CodeKind::Unreadable},
+        {"8009C6E 03E7", CodeKind::Unreadable},
+        {"18009C6E4 03E7", CodeKind::Unreadable},
+        {"8009C6E4 03E", CodeKind::Unreadable},
+        {"8009C6E4 003E7", CodeKind::Unreadable},
+        {"8009C6E4", CodeKind::Unreadable},
+        {"8009C6E4 03E7+8009C6E6", CodeKind::Unreadable},
+        {"800A1B2003E7", CodeKind::Unreadable},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.line);
-        EXPECT_EQ(CodeLineProblem(Parse(c.line).at(0)), c.problem);
+    for (const Dropped& d : dropped) {
+        SCOPED_TRACE(d.text);
+        std::vector<CodeLine> lines{{1, 1}};
+        EXPECT_EQ(ReadCodeText(d.text, lines), d.why);
+        EXPECT_EQ(lines.size(), 1u) << "lines are left alone";
     }
 }
 

@@ -1,30 +1,17 @@
 // Result lines as emulator codes and back: which lines a list gives, the
-// round trip through a ".cht" file on disk, and the codes an import leaves
-// out, counted in one message.
+// round trip through a ".cht" file on disk, and the most codes an import
+// takes.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
 
+#include "cheat_test_files.h"
 #include "results/cheat_file.h"
 #include "results/cheat_rows.h"
-#include "cheat_test_files.h"
 
 namespace tavik {
 namespace {
-
-struct Row {
-    std::uint32_t offset;
-    std::uint32_t value;
-    bool operator==(const Row&) const = default;
-};
-
-std::vector<Row> Rows(const ResultList& list, std::int32_t column) {
-    std::vector<Row> rows;
-    for (std::int32_t row = 0; row < list.RowCount(); ++row)
-        rows.push_back({list.Offset(row), list.Value(row, column)});
-    return rows;
-}
 
 std::vector<std::string> Codes(const CheatSelection& selection) {
     std::vector<std::string> codes;
@@ -33,6 +20,7 @@ std::vector<std::string> Codes(const CheatSelection& selection) {
 }
 
 using CheatRowsTest = test::CheatFilesOnDisk;
+using test::Row;
 
 TEST_F(CheatRowsTest, MarkedLinesWithTheValuesOfOneColumn) {
     ResultList list;
@@ -43,11 +31,11 @@ TEST_F(CheatRowsTest, MarkedLinesWithTheValuesOfOneColumn) {
     }
     list.SetActiveColumn(1, 0);  // codes play no part in the marked lines
     EXPECT_EQ(Codes(SelectCheatCodes(list, CheatRows::Marked, 1)),
-              (std::vector<std::string>{"80000100+0002", "80000108+0008"}));
+              (std::vector<std::string>{"80000100 0002", "80000108 0008"}));
     EXPECT_EQ(Codes(SelectCheatCodes(list, CheatRows::Marked, 2)),
-              (std::vector<std::string>{"80000100+0003", "80000108+0009"}));
+              (std::vector<std::string>{"80000100 0003", "80000108 0009"}));
     EXPECT_EQ(Codes(SelectCheatCodes(list, CheatRows::Active)),
-              (std::vector<std::string>{"80000104+0004"}));
+              (std::vector<std::string>{"80000104 0004"}));
     EXPECT_EQ(SelectCheatCodes(list, CheatRows::Marked, 3).error,
               "No value column to take the values from");
 }
@@ -112,14 +100,9 @@ TEST_F(CheatRowsTest, ExportThenImportGivesTheSameLinesBack) {
         const CheatImport import = ImportCheatFile(first, back);
         ASSERT_TRUE(import.ok()) << import.error;
         EXPECT_EQ(import.rows, 3);
-        EXPECT_EQ(import.skipped, "");
-        EXPECT_EQ(back.WidthCode(), c.widthCode);
-        EXPECT_EQ(back.ValuesPerRow(), 1);
-        EXPECT_EQ(Rows(back, 0), c.rows);
-        for (std::int32_t row = 0; row < back.RowCount(); ++row) {
-            EXPECT_FALSE(back.Marked(row));
-            EXPECT_EQ(back.ActiveColumn(row), -1);
-        }
+        EXPECT_EQ(import.message, "3 codes taken");
+        EXPECT_EQ(import.leftOut, 0);
+        test::ExpectImported(back, c.widthCode, c.rows);
 
         // And the imported lines give the same file again, byte for byte.
         for (std::int32_t row = 0; row < back.RowCount(); ++row) back.SetActiveColumn(row, 0);
@@ -130,48 +113,11 @@ TEST_F(CheatRowsTest, ExportThenImportGivesTheSameLinesBack) {
     }
 }
 
-TEST_F(CheatRowsTest, CodesNoLineCanHoldAreSkippedAndCountedInOneMessage) {
-    const std::string path = Write("mixed.cht",
-                                   "cheats = 9\n"
-                                   "cheat0_code = \"80011048+0032\"\n"
-                                   "cheat1_code = \"D0011048+0003+80011048+0032\"\n"
-                                   "cheat2_code = \"50000502+0001+80011048+0000\"\n"
-                                   "cheat3_code = \"10011048+0001\"\n"
-                                   "cheat4_code = \"8001104C+FFFF\"\n"
-                                   "cheat5_code = \"C2000000+0010+80000000+0000\"\n"
-                                   "cheat6_code = \"80011049+0001\"\n"
-                                   "cheat7_code = \"\"\n"
-                                   "cheat8_code = \"E1011048+0003+80011048+0032\"\n");
-    ResultList list;
-    const CheatImport import = ImportCheatFile(path, list);
-    ASSERT_TRUE(import.ok()) << import.error;
-    EXPECT_EQ(import.rows, 2);
-    EXPECT_EQ(Rows(list, 0), (std::vector<Row>{{0x11048, 0x32}, {0x1104C, 0xFFFF}}));
-    EXPECT_EQ(import.skipped,
-              "7 codes skipped, the first cheat1 (line 3): 1 empty, 2 conditional (D0-D3, "
-              "E0-E3), 1 increment or decrement (10, 11, 20, 21), 1 slide (50), 1 of another "
-              "type, 1 30/80 lines that are not one byte, half word or word. A result line takes "
-              "one 30 line, one 80 line or two 80 lines making a word.");
-}
-
-TEST_F(CheatRowsTest, NothingLeftToImportChangesNothing) {
-    ResultList list;
-    list.Assign(1, 1, {0x100, 1});
-    const std::string none = Write("none.cht", "cheats = 0\n");
-    EXPECT_EQ(ImportCheatFile(none, list).error, "The file holds no codes\n" + none);
-    const std::string skipped =
-        Write("skipped.cht", "cheats = 1\ncheat0_code = \"D0011048+0003+80011048+0032\"\n");
-    EXPECT_EQ(ImportCheatFile(skipped, list).error,
-              "1 code skipped, cheat0 (line 2): 1 conditional (D0-D3, E0-E3). A result line "
-              "takes one 30 line, one 80 line or two 80 lines making a word. Nothing is left to "
-              "import.\n" +
-                  skipped);
-    EXPECT_EQ(Rows(list, 0), (std::vector<Row>{{0x100, 1}}));
-}
-
 TEST_F(CheatRowsTest, AsManyCodesAsAListHolds) {
-    std::string text = "cheats = " + std::to_string(ResultList::kMaxRows) + "\n";
-    for (std::int32_t k = 0; k < ResultList::kMaxRows; ++k) {
+    // Written as earlier Tavik wrote them, address and value parted by '+'.
+    const std::int32_t codes = ResultList::kMaxRows + 1;
+    std::string text = "cheats = " + std::to_string(codes) + "\n";
+    for (std::int32_t k = 0; k < codes; ++k) {
         char code[48];
         std::snprintf(code, sizeof code, "cheat%d_code = \"%08X+%04X\"\n", static_cast<int>(k),
                       0x80000000u + 2 * static_cast<unsigned>(k), static_cast<unsigned>(k));
@@ -180,10 +126,14 @@ TEST_F(CheatRowsTest, AsManyCodesAsAListHolds) {
     ResultList list;
     const CheatImport import = ImportCheatFile(Write("full.cht", text), list);
     ASSERT_TRUE(import.ok()) << import.error;
+    EXPECT_EQ(import.message, "32000 codes taken; left out: 1 more than a list holds");
     ASSERT_EQ(list.RowCount(), ResultList::kMaxRows);
     EXPECT_EQ(list.Offset(ResultList::kMaxRows - 1), 2u * (ResultList::kMaxRows - 1));
     EXPECT_EQ(list.Value(ResultList::kMaxRows - 1, 0),
               static_cast<std::uint32_t>(ResultList::kMaxRows - 1));
+
+    EXPECT_EQ(ImportCheatCodes({}, list).error, "The file holds no codes");
+    EXPECT_EQ(list.RowCount(), ResultList::kMaxRows);
 }
 
 }  // namespace

@@ -48,11 +48,11 @@ TEST_F(ToolChtTest, ExportsEveryLineOrTheChosenCells) {
               "cheats = 2\n"
               "\n"
               "cheat0_desc = \"80011048 (2 bytes) = 0032\"\n"
-              "cheat0_code = \"80011048+0032\"\n"
+              "cheat0_code = \"80011048 0032\"\n"
               "cheat0_enable = false\n"
               "\n"
               "cheat1_desc = \"8001104C (2 bytes) = FFFF\"\n"
-              "cheat1_code = \"8001104C+FFFF\"\n"
+              "cheat1_code = \"8001104C FFFF\"\n"
               "cheat1_enable = false\n");
 
     const ToolRun chosen = Run({"cht", "export", "--row", "1:0", rst, out});
@@ -62,7 +62,7 @@ TEST_F(ToolChtTest, ExportsEveryLineOrTheChosenCells) {
               "cheats = 1\n"
               "\n"
               "cheat0_desc = \"8001104C (2 bytes) = 0001\"\n"
-              "cheat0_code = \"8001104C+0001\"\n"
+              "cheat0_code = \"8001104C 0001\"\n"
               "cheat0_enable = false\n");
 
     const ToolRun lines = Run({"cht", "export", "--lines", "--row", "1", "--row", "0:0", rst});
@@ -71,36 +71,36 @@ TEST_F(ToolChtTest, ExportsEveryLineOrTheChosenCells) {
     EXPECT_EQ(lines.err, "");
 }
 
-TEST_F(ToolChtTest, ImportsOneLinePerCodeAndSaysWhatItSkipped) {
+TEST_F(ToolChtTest, ImportsOneLinePerCodeAndSaysWhatItLeftOut) {
     const std::string cht = WriteFile("demo.cht",
-                                      "cheats = 3\n"
-                                      "cheat0_desc = \"Time\"\n"
-                                      "cheat0_code = \"80011048+0032\"\n"
-                                      "cheat1_code = \"D0011050+0000+80011048+0032\"\n"
-                                      "cheat2_code = \"8001104c+ffff\"\n");
+                                      "cheats = 4\r\n"
+                                      "cheat0_desc = \"Time\"\r\n"
+                                      "cheat0_code = \"80011048+0032\"\r\n"
+                                      "cheat1_code = \"D0011050 0000+80011048 0032\"\r\n"
+                                      "cheat2_code = \"8001104c ffff\"\r\n"
+                                      "cheat3_code = \"8001104E ????\"\r\n");
     const std::string rst = dir.File("imported.rst");
     const ToolRun run = Run({"cht", "import", cht, rst});
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out,
-              "2 lines of 2 bytes\n"
-              "1 code skipped, cheat1 (line 4): 1 conditional (D0-D3, E0-E3). A result line "
-              "takes one 30 line, one 80 line or two 80 lines making a word.\n");
+    EXPECT_EQ(run.out, "2 codes taken; left out: 1 with placeholders, 1 condition code\n");
+    EXPECT_EQ(run.err, "");
     ResultList expected;
     expected.Assign(1, 1, {0x11048, 0x32, 0x1104C, 0xFFFF});
     const std::vector<std::uint8_t> bytes = EncodeResultFile(expected);
     EXPECT_EQ(ReadFileBytes(rst), std::string(bytes.begin(), bytes.end()));
 
-    // And back: the same codes, less the skipped one.
+    // And back: the same codes, less those left out.
     const std::string again = dir.File("again.cht");
     ASSERT_EQ(Run({"cht", "export", rst, again}).status, 0);
     const ToolRun reread = Run({"cht", "import", again, dir.File("again.rst")});
-    EXPECT_EQ(reread.out, "2 lines of 2 bytes\n");
+    EXPECT_EQ(reread.out, "2 codes taken\n");
     EXPECT_EQ(ReadFileBytes(dir.File("again.rst")), ReadFileBytes(rst));
 }
 
 TEST_F(ToolChtTest, FilesItRefuseWriteNothing) {
-    const std::string damaged =
-        WriteFile("damaged.cht", "cheats = 1\ncheat0_code = \"8001104G+0032\"\n");
+    const std::string unreadable =
+        WriteFile("unreadable.cht", "cheats = 1\ncheat0_code = \"8001104G+0032\"\n");
+    const std::string binary = WriteFile("binary.cht", "\x1B]0;owned\x07\n");
     const std::string outside = WriteFile("outside.rst", "");
     ResultList far;
     far.Assign(1, 1, {0x200000, 1});
@@ -112,8 +112,13 @@ TEST_F(ToolChtTest, FilesItRefuseWriteNothing) {
         std::string err;
     };
     const Case cases[] = {
-        {{"cht", "import", damaged, target},
-         "line 2: cheat0_code: bad hex \"8001104G\": " + damaged},
+        {{"cht", "import", unreadable, target},
+         "line 2: no code can be taken; left out: 1 unreadable: " + unreadable},
+        // What the file holds never acts on the terminal.
+        {{"cht", "import", binary, target},
+         "line 1: not a cheat file: \"\\x1B]0;owned\\x07\" is not KEY = VALUE, and no line "
+         "gives cheats = N: " +
+             binary},
         {{"cht", "import", dir.File("missing.cht"), target},
          "Cannot open the cheat file: " + dir.File("missing.cht")},
         {{"cht", "export", missing, target}, "Cannot open the result file: " + missing},

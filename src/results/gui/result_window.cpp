@@ -477,7 +477,7 @@ void CResult::OnImportCht() {
     editor_.list() = std::move(imported);
     editor_.grid().ClampScroll();
     AfterChange();
-    if (!import.skipped.empty()) context_.shell.messageBox(import.skipped, kMessageTitle);
+    if (import.leftOut > 0) context_.shell.messageBox(import.message, kMessageTitle);
 }
 
 void CResult::OnExit() {
