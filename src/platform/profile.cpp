@@ -114,31 +114,35 @@ Profile::LoadResult Profile::load() {
         if (trimmed.front() == '[') {
             if (trimmed.back() != ']' || trimmed.size() < 3)
                 return damaged("line " + std::to_string(number) + " is not a section name");
-            sections_.push_back({trimmed.substr(1, trimmed.size() - 2), {}});
+            sections_.push_back({trimmed.substr(1, trimmed.size() - 2), {}, {}});
             continue;
         }
         const auto equals = trimmed.find('=');
         if (equals == std::string::npos || equals == 0 || sections_.empty())
             return damaged("line " + std::to_string(number) + " is not a key=value line");
         const std::string key = Trim(std::string_view(trimmed).substr(0, equals));
-        const std::string value = Trim(std::string_view(trimmed).substr(equals + 1));
-        auto& keys = sections_.back().keys;
-        bool replaced = false;
-        for (auto& [k, v] : keys)
-            if (k == key) {
-                v = value;
-                replaced = true;
-            }
-        if (!replaced) keys.emplace_back(key, value);
+        sections_.back().set(key, Trim(std::string_view(trimmed).substr(equals + 1)));
     }
     return {LoadStatus::Loaded, {}};
+}
+
+const std::string* Profile::Section::value(const std::string& key) const {
+    const auto place = places.find(key);
+    return place != places.end() ? &keys[place->second].second : nullptr;
+}
+
+void Profile::Section::set(const std::string& key, std::string value) {
+    const auto [place, added] = places.try_emplace(key, keys.size());
+    if (added)
+        keys.emplace_back(key, std::move(value));
+    else
+        keys[place->second].second = std::move(value);
 }
 
 const std::string* Profile::find(const std::string& section, const std::string& key) const {
     for (const auto& s : sections_) {
         if (s.name != section) continue;
-        for (const auto& [k, v] : s.keys)
-            if (k == key) return &v;
+        if (const std::string* value = s.value(key)) return value;
     }
     return nullptr;
 }
@@ -190,15 +194,11 @@ void Profile::writeString(const std::string& section, const std::string& key,
         if (c == '\n' || c == '\r') c = ' ';
     for (auto& s : sections_) {
         if (s.name != section) continue;
-        for (auto& [k, v] : s.keys)
-            if (k == key) {
-                v = clean;
-                return;
-            }
-        s.keys.emplace_back(key, clean);
+        s.set(key, std::move(clean));
         return;
     }
-    sections_.push_back({section, {{key, clean}}});
+    sections_.push_back({section, {}, {}});
+    sections_.back().set(key, std::move(clean));
 }
 
 void Profile::writeInt(const std::string& section, const std::string& key, int value) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace tavik {
@@ -52,6 +53,13 @@ class Profile {
     struct Section {
         std::string name;
         std::vector<std::pair<std::string, std::string>> keys;  // in file order
+        // Where each key stands in `keys`, so a file of many keys loads in
+        // linear time rather than comparing each key with all before it.
+        std::unordered_map<std::string, std::size_t> places;
+
+        const std::string* value(const std::string& key) const;
+        // A key given again keeps its first place and takes the new value.
+        void set(const std::string& key, std::string value);
     };
     const std::string* find(const std::string& section, const std::string& key) const;
 

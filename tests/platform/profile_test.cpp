@@ -297,6 +297,44 @@ TEST_F(ProfileFile, AFailedSaveLeavesTheOldFileWholeAndNoTemporary) {
     EXPECT_EQ(names, std::vector<std::string>{"Tavik.ini"});
 }
 
+// A key given twice in a section keeps its first place and its last value; a
+// section given twice stays two sections, the first answering for a key both
+// hold and taking the keys written later.
+TEST_F(ProfileFile, RepeatedKeysAndSectionsKeepTheirPlaces) {
+    fs::create_directories(file.parent_path());
+    WriteFile(file, "[A]\nx=1\ny=2\nx=3\n[B]\nz=1\n[A]\ny=9\nw=4\n");
+    Profile profile(file);
+    ASSERT_EQ(profile.load().status, Profile::LoadStatus::Loaded);
+    EXPECT_EQ(profile.getInt("A", "x", 0), 3);
+    EXPECT_EQ(profile.getInt("A", "y", 0), 2);
+    EXPECT_EQ(profile.getInt("A", "w", 0), 4);
+    profile.writeInt("A", "y", 7);
+    profile.writeInt("A", "v", 5);
+    profile.writeInt("A", "w", 6);
+    ASSERT_TRUE(profile.save());
+    EXPECT_EQ(ReadFile(file), "[A]\nx=3\ny=7\nv=5\nw=6\n\n[B]\nz=1\n\n[A]\ny=9\nw=4\n");
+    EXPECT_EQ(profile.getInt("A", "w", 0), 6);
+}
+
+TEST_F(ProfileFile, AHundredThousandKeysInOneSectionLoadInTheirOrder) {
+    constexpr int kKeys = 100'000;
+    // Names out of sorted order, so the saved order can only be the file's.
+    std::string text = "[Main]\nDir=/games\n\n[Many]\n";
+    for (int k = 0; k < kKeys; ++k)
+        text += "Key" + std::to_string(k * 7919 % kKeys) + '=' + std::to_string(k) + '\n';
+    fs::create_directories(file.parent_path());
+    WriteFile(file, text);
+    Profile profile(file);
+    ASSERT_EQ(profile.load().status, Profile::LoadStatus::Loaded);
+    int wrong = 0;
+    for (int k = 0; k < kKeys; ++k)
+        wrong += profile.getInt("Many", "Key" + std::to_string(k * 7919 % kKeys), -1) != k;
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(profile.getString("Main", "Dir", ""), "/games");
+    ASSERT_TRUE(profile.save());
+    EXPECT_TRUE(ReadFile(file) == text) << "the saved file is the loaded one, byte for byte";
+}
+
 TEST(ProfilePath, DefaultFollowsXdgConfigHome) {
     const char* saved = std::getenv("XDG_CONFIG_HOME");
     const std::string keep = saved != nullptr ? saved : "";
