@@ -10,16 +10,19 @@ bool InGame(std::int64_t status) {
     return status != -1 && status != 0 && status != 1;
 }
 
-// The cartridge writes half words inside main RAM: a line on an odd offset,
-// or one running past 2 MB (its address would wrap to the table's end mark),
-// can be no code.
 bool CanBeCode(const ResultList& list, std::int32_t row) {
-    const std::uint64_t offset = list.Offset(row);
-    const std::uint64_t width = list.WidthCode() == 2 ? 4 : 2;
-    return (offset & 1) == 0 && offset + width <= kMainRamSize;
+    return CodeTableFit(list, row) == CellFit::Ok;
 }
 
 }  // namespace
+
+CellFit CodeTableFit(const ResultList& list, std::int32_t row) {
+    const std::uint64_t offset = list.Offset(row);
+    const std::uint64_t width = list.WidthCode() == 2 ? 4 : 2;
+    if (offset + width > kMainRamSize) return CellFit::OutsideMainRam;
+    if ((offset & 1) != 0) return CellFit::Unaligned;
+    return CellFit::Ok;
+}
 
 int EntriesPerLine(int widthCode) {
     if (widthCode == 1) return 1;

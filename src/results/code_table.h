@@ -6,6 +6,7 @@
 
 #include "link/link.h"
 #include "platform/shell.h"
+#include "results/cheat_lines.h"
 #include "results/result_list.h"
 
 namespace tavik {
@@ -31,6 +32,11 @@ struct CodeTable {
     std::int32_t linesTaken = 0;
 };
 CodeTable BuildCodeTable(const ResultList& list);
+// Whether the table can write a line of the list. The cartridge writes half
+// words inside main RAM: a line on an odd offset (Unaligned), or one running
+// past 2 MB (OutsideMainRam: its address would wrap to the table's end mark),
+// can be no code.
+CellFit CodeTableFit(const ResultList& list, std::int32_t row);
 // The words little-endian, as they lie in console memory.
 std::vector<std::uint8_t> CodeTableBytes(const std::vector<std::uint32_t>& words);
 

@@ -1,6 +1,22 @@
 #include "results/result_editor.h"
 
+#include <cstdio>
+
 namespace tavik {
+
+namespace {
+
+// The line's address and why no code can write there, in the words the
+// emulator code export uses.
+std::string CodeRefusalText(std::uint32_t address, CellFit fit) {
+    const char* why = fit == CellFit::Unaligned ? "is not on a 2-byte boundary"
+                                                : "lies outside main RAM (80000000-801FFFFF)";
+    char text[96];
+    std::snprintf(text, sizeof text, "The line of %08X %s: no code writes it", address, why);
+    return text;
+}
+
+}  // namespace
 
 ResultEditor::ResultEditor(CLink& link, Shell& shell) : shell_(shell), codes_(list_, link, shell) {}
 
@@ -32,6 +48,12 @@ ResultFileError ResultEditor::Save(const std::string& path) const {
 ResultFileError ResultEditor::SaveText(const std::string& path, ResultList::TextRows which) const {
     WaitCursor wait(shell_);
     return SaveResultText(path, list_, which, grid_.visibleRows());
+}
+
+std::string ResultEditor::CodeRefusal() const {
+    if (!grid_.CursorCellExists() || codes_.Limit() == 0) return {};
+    const CellFit fit = CodeTableFit(list_, list_.cursorRow);
+    return fit == CellFit::Ok ? std::string() : CodeRefusalText(CursorAddress(), fit);
 }
 
 bool ResultEditor::GotoMarked(bool forward) {

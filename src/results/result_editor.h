@@ -41,6 +41,11 @@ class ResultEditor {
     ResultFileError SaveText(const std::string& path, ResultList::TextRows which) const;
 
     ToggleOutcome ToggleCode() { return codes_.ToggleCode(); }
+    // Why Code Toggle leaves the cursor cell alone when its line can be no
+    // code (an odd address, outside main RAM), for the user; empty when the
+    // line can be one, without a cursor cell, and in a 1-byte list (which has
+    // its own message).
+    std::string CodeRefusal() const;
     void ToggleMark() { list_.ToggleMark(); }
     // To the next or previous marked line; false when there is none.
     bool GotoMarked(bool forward);

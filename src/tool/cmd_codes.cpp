@@ -119,6 +119,11 @@ int RunCodes(ToolEnv& env, ToolArgs args) {
         const ToggleOutcome outcome = editor.ToggleCode();
         if (outcome == ToggleOutcome::OneByteList || outcome == ToggleOutcome::Full)
             return kExitFailed;  // the shell said why, the table stays as it was
+        if (outcome == ToggleOutcome::Nothing) {
+            // The cell is there: its line is one no code can write.
+            env.err << "tavik-tool: " << editor.CodeRefusal() << "\n";
+            return kExitFailed;
+        }
     }
     // Every toggle sent the table; a console that did not take it fails here.
     if (!editor.codes().SendCodeList()) return LinkFailure(env);

@@ -17,6 +17,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 #include "app/gui/launcher_dlg.h"
 #include "context/app_context.h"
@@ -284,6 +285,35 @@ TEST_F(ResultWindowTest, TheTwentyFirstFourByteCodeIsRefused) {
     ASSERT_EQ(shell.boxes.size(), 1u);
     EXPECT_EQ(shell.boxes[0].text, "これ以上はﾃｽﾄ出来ません");
     EXPECT_EQ(ConsoleTable(81), full);
+}
+
+// Space and a double click leave a line no code can write
+// alone, and a tooltip at the cell says why; on a line that can be a code the
+// toggle shows none.
+TEST_F(ResultWindowTest, CodeToggleSaysWhyALineCanBeNoCode) {
+    WriteRst(1, 2, 1, 0x11049);  // lines at 80011049 and 8001104D
+    Show();
+    const QString why =
+        QStringLiteral("The line of 80011049 is not on a 2-byte boundary: no code writes it");
+    Key(Qt::Key_Space);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), why);
+    QToolTip::hideText();
+
+    QTest::mouseDClick(&window->canvas(), Qt::LeftButton, {}, CellPoint(1, 0));
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), QString(why).replace("80011049", "8001104D"));
+    QToolTip::hideText();
+    ASSERT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); })) << "it fades out";
+    EXPECT_EQ(list().CountActive(), 0);
+    EXPECT_TRUE(shell.boxes.empty());
+    EXPECT_EQ(ConsoleTable(1), std::vector<std::uint32_t>{0});
+
+    WriteRst(1, 1, 1);
+    window->LoadResultFile();
+    Key(Qt::Key_Space);
+    EXPECT_EQ(list().CountActive(), 1);
+    EXPECT_FALSE(QToolTip::isVisible());
 }
 
 TEST_F(ResultWindowTest, AnEmptyListTakesOnlyInsert) {

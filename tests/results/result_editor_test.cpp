@@ -410,6 +410,36 @@ TEST_F(ResultEditorTest, RowsWithoutValuesHaveNoCellToReadOrWrite) {
     EXPECT_EQ(list.TextLine(1), "80000304");
 }
 
+// Why Code Toggle leaves a cell alone, said only where the line itself can
+// be no code: a 1-byte list and a full table have messages of their own.
+TEST_F(ResultEditorTest, CodeRefusalSaysWhyALineCanBeNoCode) {
+    struct Case {
+        int widthCode;
+        std::uint32_t offset;
+        std::string why;
+    };
+    const Case cases[] = {
+        {1, 0x11048, ""},
+        {2, 0x11042, ""},  // two half words, each on an even address
+        {1, 0x1FFFFE, ""},
+        {1, 0x11049, "The line of 80011049 is not on a 2-byte boundary: no code writes it"},
+        {2, 0x1FFFFE,
+         "The line of 801FFFFE lies outside main RAM (80000000-801FFFFF): no code writes it"},
+        {0, 0x11049, ""},
+        {0, 0x7FFFFFFF, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.offset);
+        list.Assign(c.widthCode, 1, {c.offset, 5});
+        At(0);
+        EXPECT_EQ(editor.CodeRefusal(), c.why);
+        EXPECT_EQ(editor.ToggleCode() == ToggleOutcome::Nothing, !c.why.empty());
+    }
+    list.Assign(1, 0, {0x11049});
+    At(0);
+    EXPECT_EQ(editor.CodeRefusal(), "") << "no cell, nothing to toggle";
+}
+
 TEST_F(ResultEditorTest, GotoMarkedLines) {
     Fill(50, 1);
     for (std::int32_t row : {3, 40}) {

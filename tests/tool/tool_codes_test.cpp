@@ -115,5 +115,34 @@ TEST_F(ToolCodes, RefusalsAndUsageErrors) {
     EXPECT_EQ(ConsoleTable(1), std::vector<std::uint32_t>{0}) << "nothing was activated";
 }
 
+// A line the code table cannot write is a refused activation, not an empty
+// table: exit 1 with the reason, and no code goes to the console.
+TEST_F(ToolCodes, ALineNoCodeCanWriteIsRefusedWithTheReason) {
+    struct Case {
+        int widthCode;
+        std::uint32_t offset;
+        std::string err;
+    };
+    const Case cases[] = {
+        {1, 0x11049, "The line of 80011049 is not on a 2-byte boundary: no code writes it"},
+        {2, 0x190001, "The line of 80190001 is not on a 2-byte boundary: no code writes it"},
+        {1, 0x200000,
+         "The line of 80200000 lies outside main RAM (80000000-801FFFFF): no code writes it"},
+        {2, 0x1FFFFE,
+         "The line of 801FFFFE lies outside main RAM (80000000-801FFFFF): no code writes it"},
+        {1, 0xFFFFFFFF,
+         "The line of FFFFFFFF lies outside main RAM (80000000-801FFFFF): no code writes it"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.offset);
+        const std::string rst = WriteRst(c.widthCode, {0x1000, c.offset}, {0x1234});
+        const test::ToolRun run = tool.Run({"codes", "--rst", rst, "--activate", "1"});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, "tavik-tool: " + c.err + "\n");
+        EXPECT_TRUE(run.out.empty()) << run.out;
+        EXPECT_EQ(ConsoleTable(1), std::vector<std::uint32_t>{0});
+    }
+}
+
 }  // namespace
 }  // namespace tavik

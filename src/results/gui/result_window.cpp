@@ -1,5 +1,6 @@
 #include "results/gui/result_window.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 
@@ -12,6 +13,7 @@
 #include <QMenuBar>
 #include <QScrollBar>
 #include <QShowEvent>
+#include <QToolTip>
 
 #include "display/gui/display_font.h"
 #include "gui_common/run_modal.h"
@@ -336,7 +338,10 @@ const CResult::Binding CResult::kBindings[] = {
 };
 
 bool CResult::RunCommand(int id) {
-    if (!editor_.Enabled(id, graphShown_)) return false;
+    if (!editor_.Enabled(id, graphShown_)) {
+        if (id == rescmd::ID_CODE_TOGGLE) ShowCodeRefusal();
+        return false;
+    }
     for (const Binding& binding : kBindings) {
         if (binding.id != id) continue;
         (this->*binding.handler)();
@@ -390,11 +395,25 @@ void CResult::OnLeftDoubleClick(QPoint at) {
     const auto hit = editor_.grid().HitTest(at.x(), at.y());
     if (!hit) return;
     editor_.grid().MoveTo(*hit);
-    if (hit->column)
-        editor_.ToggleCode();
-    else
+    if (hit->column) {
+        if (editor_.ToggleCode() == ToggleOutcome::Nothing) ShowCodeRefusal();
+    } else {
         editor_.ToggleMark();
+    }
     AfterChange();
+}
+
+void CResult::ShowCodeRefusal() {
+    const std::string why = editor_.CodeRefusal();
+    if (why.empty()) return;
+    // Just below the cursor cell's digits, where the eye is.
+    const ResultList& list = editor_.list();
+    const ResultGrid& grid = editor_.grid();
+    const int character =
+        9 + list.cursorColumn * CellStride(list.WidthCode()) + 2 - list.leftColumn;
+    const QPoint below(std::max(character, 0) * grid.charWidth(),
+                       (list.cursorRow - list.topRow + 1) * grid.lineHeight());
+    QToolTip::showText(canvas_->mapToGlobal(below), QString::fromUtf8(why), canvas_);
 }
 
 void CResult::OnScrollAction(bool vertical, int action) {

@@ -72,6 +72,9 @@ class CResult : public QMainWindow {
     void OnLeftClick(QPoint at);
     void OnLeftDoubleClick(QPoint at);
     void OnScrollAction(bool vertical, int action);
+    // Code Toggle left the cursor cell alone: a tooltip at the cell says why
+    // when its line can be no code.
+    void ShowCodeRefusal();
     void ApplyFont();
     // After anything that may have changed the rows, the cursor or the scroll.
     void AfterChange();
