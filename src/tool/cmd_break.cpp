@@ -101,6 +101,7 @@ int RunBreak(ToolEnv& env, ToolArgs args) {
     char line[32];
     std::snprintf(line, sizeof line, "break at %08X\n", hit);
     env.out << line;
+    if (!RegistersAfterStop(env)) return kExitOk;
     if (link.HasRegisterAccess())
         PrintRegisters(env);
     else

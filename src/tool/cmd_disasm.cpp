@@ -1,13 +1,16 @@
 // tavik-tool disasm: decodes instruction words the way the memory editor shows them.
 #include <algorithm>
 #include <charconv>
-#include <fstream>
+#include <filesystem>
 #include <ostream>
+#include <system_error>
 #include <vector>
 
 #include "disasm/disassembler.h"
 #include "disasm/text_append.h"
+#include "protocol/memory_regions.h"
 #include "protocol/register_order.h"
+#include "results/whole_file.h"
 #include "tool/tool_commands.h"
 
 namespace tavik::tool {
@@ -27,22 +30,30 @@ struct DisasmRequest {
     std::string file;
 };
 
-// Reads the words of a raw little-endian file; a trailing partial word is reported.
+// Reads the words of a raw little-endian file of at most main RAM's size; a
+// trailing partial word is reported. What is not a regular file (a folder, a
+// device such as /dev/zero, a pipe) is refused before it is opened, so no
+// input can keep the command reading.
 bool ReadWords(ToolEnv& env, const std::string& path, std::vector<std::uint32_t>& words) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        FileError(env.err, "cannot open the file", path);
-        return false;
-    }
-    // istream::read reports a failed read (a directory, an I/O error) in the
-    // stream state; reading through stream buffer iterators would throw.
-    std::vector<unsigned char> bytes;
-    char chunk[64 * 1024];
-    while (file.read(chunk, sizeof chunk) || file.gcount() > 0)
-        bytes.insert(bytes.end(), chunk, chunk + file.gcount());
-    if (file.bad()) {
-        FileError(env.err, "cannot read the file", path);
-        return false;
+    std::vector<std::uint8_t> bytes;
+    switch (ReadWholeFile(path, kMainRamSize, bytes)) {
+        case FileStatus::Ok:
+            break;
+        case FileStatus::CannotOpen: {
+            std::error_code error;
+            const bool there = std::filesystem::exists(path, error);
+            FileError(env.err, there ? "cannot read the file" : "cannot open the file", path);
+            return false;
+        }
+        case FileStatus::WrongSize:
+            FileError(
+                env.err,
+                "the file is larger than main RAM (" + std::to_string(kMainRamSize) + " bytes)",
+                path);
+            return false;
+        default:
+            FileError(env.err, "cannot read the file", path);
+            return false;
     }
     for (std::size_t i = 0; i + 4 <= bytes.size(); i += 4)
         words.push_back(std::uint32_t{bytes[i]} | std::uint32_t{bytes[i + 1]} << 8 |

@@ -91,7 +91,7 @@ int RunStep(ToolEnv& env, ToolArgs args) {
     char line[24];
     std::snprintf(line, sizeof line, "pc %08X\n", pc);
     env.out << line;
-    PrintRegisters(env);
+    if (RegistersAfterStop(env)) PrintRegisters(env);
     return kExitOk;
 }
 

@@ -1,5 +1,6 @@
 #include "tool/command_words.h"
 
+#include <algorithm>
 #include <ostream>
 
 namespace tavik::tool {
@@ -37,6 +38,16 @@ std::optional<CommandLine> SplitCommandWords(std::string_view text, std::string&
         return std::nullopt;
     }
     return words;
+}
+
+bool PrintAskedUsage(std::ostream& out, const std::vector<CommandLine>& commands) {
+    bool asked = false;
+    for (const CommandLine& line : commands) {
+        if (std::find(line.begin() + 1, line.end(), "--help") == line.end()) continue;
+        out << "usage: " << CommandUsage(*FindCommand(line.front())) << "\n";
+        asked = true;
+    }
+    return asked;
 }
 
 int RunCommands(ToolEnv& env, const std::vector<CommandLine>& commands) {

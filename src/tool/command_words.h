@@ -1,5 +1,6 @@
 #pragma once
 
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +18,11 @@ using CommandLine = std::vector<std::string>;
 // file name with spaces). No words, or an unclosed quote, give nullopt and
 // `error`.
 std::optional<CommandLine> SplitCommandWords(std::string_view text, std::string& error);
+
+// "COMMAND ... --help", alone or in any -e: prints "usage: <CommandUsage>" for
+// each command that asks. False (and nothing printed) when none asks; every
+// name must be a known command.
+bool PrintAskedUsage(std::ostream& out, const std::vector<CommandLine>& commands);
 
 // Runs `commands` in order on the one console of `env`, each printing what it
 // prints alone. Every name is checked first, so a typo runs nothing (usage

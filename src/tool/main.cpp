@@ -18,10 +18,12 @@ using namespace tavik::tool;
 
 constexpr const char* kGlobalUsage =
     "usage: tavik-tool [--target sim|ports|gdb] [--port 0x310] [--caetla] [--run MS] [--no-game] "
-    "[--exe FILE] [--gdb HOST:PORT] [--gdb-ram-base ADDR] [--gdb-listen PORT] "
+    "[--exe FILE] [--gdb HOST:PORT] [--gdb-ram-base ADDR] [--gdb-listen PORT] [--quiet-regs] "
     "(COMMAND [ARGS...] | -e \"COMMAND ARGS\"...)\n"
+    "       tavik-tool --help | --version | COMMAND --help\n"
     "  --target gdb: a debugger stub at HOST:PORT, main RAM at ADDR on it (default 80000000)\n"
-    "  -e runs its commands in order on one console; the first that fails ends the call";
+    "  -e runs its commands in order on one console; the first that fails ends the call\n"
+    "  --quiet-regs: break and step print where the game stopped, not the registers";
 
 void PrintUsage(std::ostream& out) {
     out << kGlobalUsage << "\ncommands:\n";
@@ -37,7 +39,8 @@ int Usage(const std::string& why) {
 // Reads the options in front of the command; returns the index of the command
 // (args.size() when the commands all came with -e).
 std::optional<std::size_t> ParseOptions(const std::vector<std::string>& args, ToolOptions& options,
-                                        std::vector<CommandLine>& commands, std::string& error) {
+                                        ToolSession& session, std::vector<CommandLine>& commands,
+                                        std::string& error) {
     std::size_t i = 0;
     auto value = [&](const char* name) -> std::optional<std::string> {
         if (i + 1 >= args.size()) {
@@ -80,6 +83,8 @@ std::optional<std::size_t> ParseOptions(const std::vector<std::string>& args, To
             options.caetla = true;
         } else if (arg == "--no-game") {
             options.noGame = true;
+        } else if (arg == "--quiet-regs") {
+            session.quietRegs = true;
         } else if (arg == "--run") {
             auto v = value("--run");
             if (!v) return std::nullopt;
@@ -143,8 +148,13 @@ int main(int argc, char** argv) {
         PrintUsage(std::cout);
         return kExitOk;
     }
+    if (args.size() == 1 && args[0] == "--version") {
+        std::cout << "tavik-tool " << TAVIK_VERSION << "\n";
+        return kExitOk;
+    }
+    ToolSession session;
     std::vector<CommandLine> commands;
-    const auto commandIndex = ParseOptions(args, options, commands, error);
+    const auto commandIndex = ParseOptions(args, options, session, commands, error);
     if (!commandIndex || OptionsConflict(options, error)) return Usage(error);
     if (commands.empty()) commands.emplace_back(args.begin() + *commandIndex, args.end());
 
@@ -154,6 +164,8 @@ int main(int argc, char** argv) {
         if (command == nullptr) return Usage("unknown command " + line.front());
         needsLink = needsLink || NeedsLink(*command, line);
     }
+    // Asked for before any console is opened: help needs none.
+    if (PrintAskedUsage(std::cout, commands)) return kExitOk;
 
     if (options.gdbListen && (commands.size() != 1 || commands.front().front() != "serve"))
         return Usage("--gdb-listen goes with the serve command alone");
@@ -185,7 +197,6 @@ int main(int argc, char** argv) {
     link.SetRemote(remote.get());
     link.portBase = options.port;
     link.isCaetla = options.caetla ? 1 : 0;
-    ToolSession session;
     if (options.target == ToolOptions::Target::Sim) {
         session.waitClock = &consoleTime;
         session.pass = [&consoleTime](std::uint32_t ms) { consoleTime.advance(ms); };

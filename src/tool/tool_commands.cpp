@@ -22,10 +22,11 @@ constexpr std::array kCommands{
                 "else the host's)"},
     ToolCommand{"break", true, RunBreak,
                 "break --exec|--read|--write ADDR [--mask HEX] [--timeout MS]  (waits for the "
-                "hit, default 5000 ms of console time; prints the address and the registers)"},
+                "hit, default 5000 ms of console time; prints the address and, without "
+                "--quiet-regs, the registers)"},
     ToolCommand{"step", true, RunStep,
-                "step into|over|return [--timeout MS]  (after a break; prints pc and the "
-                "registers)"},
+                "step into|over|return [--timeout MS]  (after a break; prints pc and, without "
+                "--quiet-regs, the registers)"},
     ToolCommand{"view", true, RunView,
                 "view [--mode byte|half|word|disasm] [--upper] [--mark ADDR]... ADDR LINES  (the "
                 "memory editor's screen; LINES decimal, at most 64, 256 with --mode disasm; exit "
@@ -97,9 +98,13 @@ bool NeedsLink(const ToolCommand& command, std::span<const std::string> words) {
     return !(readsDumps && std::find(words.begin(), words.end(), "--mem") != words.end());
 }
 
+std::string CommandUsage(const ToolCommand& command) {
+    return std::string("tavik-tool [--target sim|ports|gdb] [--port 0x310] [--caetla] ") +
+           command.usage;
+}
+
 int UsageError(ToolEnv& env, const ToolCommand& command, const std::string& why) {
-    env.err << "tavik-tool: " << why << " (usage: tavik-tool [--target sim|ports] [--port 0x310] "
-            << "[--caetla] " << command.usage << ")\n";
+    env.err << "tavik-tool: " << why << " (usage: " << CommandUsage(command) << ")\n";
     return kExitUsage;
 }
 

@@ -38,6 +38,9 @@ struct ToolSession {
     // time moves only this way; on the link card it is the host's.
     Clock* waitClock = nullptr;
     std::function<void(std::uint32_t ms)> pass;
+    // --quiet-regs: break and step print where the game stopped but not the
+    // registers, so a chain shows what its later commands are there for.
+    bool quietRegs = false;
 };
 
 // What a command gets: its own arguments (after the command name), the
@@ -70,7 +73,9 @@ const ToolCommand* FindCommand(const std::string& name);
 // console (nor a stub to connect to) when given one.
 bool NeedsLink(const ToolCommand& command, std::span<const std::string> words);
 
-// Prints "tavik-tool: usage: tavik-tool ... <usage>" and returns kExitUsage.
+// "tavik-tool [--target sim|ports|gdb] [--port 0x310] [--caetla] <usage>".
+std::string CommandUsage(const ToolCommand& command);
+// Prints "tavik-tool: WHY (usage: <CommandUsage>)" and returns kExitUsage.
 int UsageError(ToolEnv& env, const ToolCommand& command, const std::string& why);
 
 // "Communication Problems !" with the port; returns kExitFailed.
@@ -79,6 +84,10 @@ int LinkFailure(ToolEnv& env);
 void LetGameRun(ToolEnv& env);
 // The 30 transferred registers as "name XXXXXXXX" lines, in block order.
 void PrintRegisters(ToolEnv& env);
+// Whether break and step print the registers after they stop (no --quiet-regs).
+inline bool RegistersAfterStop(const ToolEnv& env) {
+    return env.session == nullptr || !env.session->quietRegs;
+}
 
 // --- commands, one file each ---
 int RunStatus(ToolEnv& env, ToolArgs args);

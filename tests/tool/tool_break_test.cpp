@@ -270,6 +270,25 @@ TEST_F(ToolSequence, PrintsWhatTheCommandsPrintOneAfterAnother) {
     EXPECT_NE(run.out.find(Hex8(game::kLives.address) + " 03\n"), std::string::npos);
 }
 
+// --quiet-regs: break and step say where the game stopped and nothing more;
+// regs still prints the registers it is there for.
+TEST_F(ToolSequence, QuietRegsLeavesTheRegistersToRegs) {
+    const std::string updateGame = Hex8(game::kUpdateGame.address);
+    const ToolRun run = Tool({"--caetla", "--quiet-regs", "-e", "break --exec " + updateGame, "-e",
+                              "step over", "-e", "regs"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(run.err.empty()) << run.err;
+
+    ToolOnConsole same(true);
+    same.session.quietRegs = true;
+    const std::vector<ToolRun> alone{same.Run({"break", "--exec", updateGame}),
+                                     same.Run({"step", "over"}), same.Run({"regs"})};
+    EXPECT_EQ(alone[0].out, "break at " + updateGame + "\n");
+    EXPECT_EQ(alone[1].out, "pc " + Hex8(game::kUpdateGame.address + 4) + "\n");
+    EXPECT_EQ(alone[2].out, MachineRegisterLines(same.console.GetMachine()));
+    EXPECT_EQ(run.out, AllOut(alone));
+}
+
 TEST_F(ToolSequence, TheFirstFailingCommandEndsTheCall) {
     struct Case {
         const char* name;

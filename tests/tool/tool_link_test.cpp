@@ -10,6 +10,7 @@
 #include "support/temp_dir.h"
 #include "tool/hex_dump.h"
 #include "tool/run_tool.h"
+#include "tool/tool_commands.h"
 #include "tool/tool_in_process.h"
 
 namespace tavik::test {
@@ -199,6 +200,54 @@ TEST_F(ToolLink, HelpPrintsTheUsage) {
     EXPECT_EQ(run.out.rfind("usage: tavik-tool ", 0), 0u) << run.out;
     EXPECT_NE(run.out.find("\n  status\n"), std::string::npos);
     EXPECT_TRUE(run.err.empty());
+}
+
+// "COMMAND --help" is no usage error: that command's usage on standard output,
+// before any console is opened (the ports need none to be reached).
+TEST_F(ToolLink, EachCommandsHelpPrintsItsUsage) {
+    for (const tool::ToolCommand& command : tool::Commands()) {
+        SCOPED_TRACE(command.name);
+        const ToolRun run = Tool({command.name, "--help"});
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out, "usage: " + tool::CommandUsage(command) + "\n");
+        EXPECT_TRUE(run.err.empty()) << run.err;
+    }
+    const std::string read = "usage: " + tool::CommandUsage(*tool::FindCommand("read")) + "\n";
+    const std::string step = "usage: " + tool::CommandUsage(*tool::FindCommand("step")) + "\n";
+    struct Case {
+        std::vector<std::string> args;
+        std::string out;
+    };
+    const Case cases[] = {
+        {{"--target", "ports", "--port", "0x300", "read", "80000000", "--help"}, read},
+        {{"-e", "read --help"}, read},
+        {{"-e", "read --help", "-e", "step over --help", "-e", "status"}, read + step},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        const ToolRun run = Tool(c.args);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out, c.out) << "only the usage: no command runs";
+        EXPECT_TRUE(run.err.empty()) << run.err;
+    }
+}
+
+// A usage line names every target a command can work on.
+TEST_F(ToolLink, UsageLinesListAllThreeTargets) {
+    const ToolRun error = Tool({"read", "80000000"});
+    EXPECT_EQ(error.status, 2);
+    EXPECT_NE(error.err.find("(usage: tavik-tool [--target sim|ports|gdb] "), std::string::npos)
+        << error.err;
+    EXPECT_EQ(Tool({"read", "--help"}).out.rfind("usage: tavik-tool [--target sim|ports|gdb] ", 0),
+              0u);
+    EXPECT_EQ(Tool({"--help"}).out.rfind("usage: tavik-tool [--target sim|ports|gdb] ", 0), 0u);
+}
+
+TEST_F(ToolLink, VersionIsTheProjects) {
+    const ToolRun run = Tool({"--version"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, std::string("tavik-tool ") + TAVIK_VERSION + "\n");
+    EXPECT_TRUE(run.err.empty()) << run.err;
 }
 
 TEST_F(ToolLink, RegsListsTheThirtyRegistersByName) {

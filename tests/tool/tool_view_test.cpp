@@ -227,7 +227,7 @@ TEST_F(ToolView, AFailedReadShowsUnknownBytesAndFails) {
 
 TEST(ToolViewUsage, BadArgumentsSayWhatIsWrong) {
     const std::string usage =
-        " (usage: tavik-tool [--target sim|ports] [--port 0x310] [--caetla] view [--mode "
+        " (usage: tavik-tool [--target sim|ports|gdb] [--port 0x310] [--caetla] view [--mode "
         "byte|half|word|disasm] [--upper] [--mark ADDR]... ADDR LINES  (the memory editor's "
         "screen; LINES decimal, at most 64, 256 with --mode disasm; exit 1 after the rows when a "
         "read fails))\n";
