@@ -45,15 +45,19 @@ void GdbServer::Poll(int waitMs) {
         lastEnd_ = GdbSession::End::None;
         session_ = std::make_unique<GdbSession>(console_, std::move(stream));
         waitMs = 0;
-    } else {
-        // A second debugger would wait unanswered: closing its connection tells it at once.
-        while (connections_->Accept(0) != nullptr) {
-        }
     }
     session_->Poll(waitMs);
     if (session_->Ended() != GdbSession::End::None) {
+        // One who came meanwhile is taken at the next poll, once the caller
+        // has seen how this one left.
         lastEnd_ = session_->Ended();
         session_.reset();
+        return;
+    }
+    // A second debugger would wait unanswered: closing its connection tells
+    // it at once. Only now that the session has read its debugger's hang-up,
+    // if one came: the next debugger comes as soon as the last one left.
+    while (connections_->Accept(0) != nullptr) {
     }
 }
 

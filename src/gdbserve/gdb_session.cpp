@@ -18,23 +18,26 @@ GdbSession::~GdbSession() {
 
 void GdbSession::Poll(int waitMs) {
     if (end_ != End::None) return;
-    for (auto incoming = channel_.Receive(waitMs); incoming; incoming = channel_.Receive(0)) {
+    channel_.Receive(waitMs);
+    for (int answered = 0; answered < kRequestsPerPoll && end_ == End::None; ++answered) {
+        const auto incoming = channel_.Next();
+        if (!incoming) break;
         Handle(*incoming);
-        if (end_ != End::None) return;
     }
-    if (channel_.closed()) {
-        Finish(End::Dropped);
-        return;
+    if (end_ == End::None && !channel_.closed()) {
+        if (mode_ == Mode::Running) {
+            console_.Advance();
+            if (auto hit = console_.TakeDebuggerStop()) ReportStop(GdbRequests::kSignalTrap, hit);
+        } else if (mode_ == Mode::Stepping) {
+            TryStep();
+        }
     }
-    if (mode_ == Mode::Running) {
-        console_.Advance();
-        if (auto hit = console_.TakeDebuggerStop()) ReportStop(GdbRequests::kSignalTrap, hit);
-    } else if (mode_ == Mode::Stepping) {
-        TryStep();
-    }
+    // What an earlier poll could not send yet.
+    channel_.Flush();
+    if (end_ == End::None && channel_.closed()) Finish(End::Dropped);
 }
 
-void GdbSession::Handle(const PacketChannel::Incoming& incoming) {
+void GdbSession::Handle(const ServerChannel::Incoming& incoming) {
     if (incoming.interrupt) {
         Interrupt();
         return;
@@ -60,16 +63,16 @@ void GdbSession::Handle(const PacketChannel::Incoming& incoming) {
             break;
         case Reply::Then::NoAck:
             // The "OK" itself is still acknowledged; the mode starts after it.
-            Send(*reply.answer);
+            channel_.Send(*reply.answer);
             channel_.SetNoAck(true);
             return;
         case Reply::Then::Detach:
         case Reply::Then::Kill:
-            if (reply.answer) Send(*reply.answer);
+            if (reply.answer) channel_.Send(*reply.answer);
             Finish(reply.then == Reply::Then::Detach ? End::Detached : End::Killed);
             return;
     }
-    if (reply.answer) Send(*reply.answer);
+    if (reply.answer) channel_.Send(*reply.answer);
 }
 
 void GdbSession::Interrupt() {
@@ -93,11 +96,7 @@ void GdbSession::TryStep() {
 
 void GdbSession::ReportStop(int signal, const std::optional<sim::BreakHit>& hit) {
     mode_ = Mode::Halted;
-    Send(requests_.Stopped(signal, hit));
-}
-
-void GdbSession::Send(const std::string& payload) {
-    if (end_ == End::None && !channel_.Send(payload, kAckWaitMs)) Finish(End::Dropped);
+    channel_.Send(requests_.Stopped(signal, hit));
 }
 
 void GdbSession::Finish(End end) {

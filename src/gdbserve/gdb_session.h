@@ -5,8 +5,8 @@
 #include <string>
 
 #include "gdbserve/gdb_requests.h"
+#include "gdbserve/server_channel.h"
 #include "gdbwire/byte_stream.h"
-#include "gdbwire/packet_channel.h"
 
 namespace tavik::sim {
 class SimulatedConsole;
@@ -17,11 +17,13 @@ namespace tavik::gdbserve {
 // One debugger on one connection. It holds the game from the start; the
 // game runs while the debugger lets it ("c") and is held again at a stop:
 // one of the debugger's points, a step, or Ctrl-C. When the session ends,
-// however it ends, the points are gone and the game runs on.
+// however it ends, the points are gone and the game runs on. It never waits
+// on the debugger, however slowly that one reads or acknowledges.
 class GdbSession {
   public:
-    // How long a reply waits for the debugger's '+'.
-    static constexpr int kAckWaitMs = 2000;
+    // The most requests one poll answers: a debugger that sends many at once
+    // cannot keep the caller (gdb sends one and waits for its reply).
+    static constexpr int kRequestsPerPoll = 16;
 
     enum class End : std::uint8_t { None, Detached, Killed, Dropped };
 
@@ -31,7 +33,8 @@ class GdbSession {
     GdbSession& operator=(const GdbSession&) = delete;
 
     // Answers what came within `waitMs` (0: only what is there), lets the
-    // console catch up with its clock while the game runs, and reports a stop.
+    // console catch up with its clock while the game runs, reports a stop,
+    // and sends what the connection takes of the replies.
     void Poll(int waitMs);
 
     End Ended() const { return end_; }
@@ -40,16 +43,15 @@ class GdbSession {
   private:
     enum class Mode : std::uint8_t { Halted, Running, Stepping };
 
-    void Handle(const PacketChannel::Incoming& incoming);
+    void Handle(const ServerChannel::Incoming& incoming);
     void Interrupt();
     void TryStep();
     void ReportStop(int signal, const std::optional<sim::BreakHit>& hit);
-    void Send(const std::string& payload);
     void Finish(End end);
 
     sim::SimulatedConsole& console_;
     std::unique_ptr<ByteStream> stream_;
-    PacketChannel channel_;
+    ServerChannel channel_;
     GdbRequests requests_;
     Mode mode_ = Mode::Halted;
     End end_ = End::None;

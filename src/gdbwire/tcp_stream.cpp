@@ -9,7 +9,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 
 namespace tavik {
@@ -102,6 +104,16 @@ bool TcpStream::Write(std::string_view bytes) {
         bytes.remove_prefix(static_cast<std::size_t>(sent));
     }
     return true;
+}
+
+int TcpStream::WriteSome(std::string_view bytes) {
+    const std::size_t most = std::min<std::size_t>(bytes.size(), INT_MAX);
+    for (;;) {
+        const ssize_t sent = ::send(fd_, bytes.data(), most, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (sent >= 0) return static_cast<int>(sent);
+        if (errno == EINTR) continue;
+        return errno == EAGAIN || errno == EWOULDBLOCK ? 0 : -1;
+    }
 }
 
 int TcpStream::Read(std::uint8_t* buffer, std::size_t capacity, int timeoutMs) {

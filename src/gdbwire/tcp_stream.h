@@ -22,6 +22,7 @@ class TcpStream final : public ByteStream {
                                               int timeoutMs, std::string& error);
 
     bool Write(std::string_view bytes) override;
+    int WriteSome(std::string_view bytes) override;
     int Read(std::uint8_t* buffer, std::size_t capacity, int timeoutMs) override;
 
   private:

@@ -23,6 +23,9 @@ struct Wire {
     bool closed = false;      // the debugger hung up: once toServer is empty, reads fail
     bool autoAck = true;      // answer each packet of the server with '+'
     bool streamGone = false;  // the server dropped its end
+    // What the connection still takes from the server before it is full (a
+    // debugger that does not read); unbounded unless a test says otherwise.
+    std::size_t room = SIZE_MAX;
 
     void Send(std::string_view bytes) {
         toServer.insert(toServer.end(), bytes.begin(), bytes.end());
@@ -37,10 +40,18 @@ class ScriptedStream final : public ByteStream {
     ~ScriptedStream() override { wire_->streamGone = true; }
 
     bool Write(std::string_view bytes) override {
-        if (wire_->closed) return false;
-        wire_->fromServer.append(bytes);
-        if (wire_->autoAck && !bytes.empty() && bytes.front() == '$') wire_->Send("+");
-        return true;
+        return WriteSome(bytes) == static_cast<int>(bytes.size());
+    }
+    int WriteSome(std::string_view bytes) override {
+        if (wire_->closed) return -1;
+        const std::string_view taken = bytes.substr(0, wire_->room);
+        wire_->room -= taken.size();
+        wire_->fromServer.append(taken);
+        // A '$' starts a packet: inside one it travels escaped.
+        if (wire_->autoAck)
+            for (std::size_t n = std::count(taken.begin(), taken.end(), '$'); n > 0; --n)
+                wire_->Send("+");
+        return static_cast<int>(taken.size());
     }
     int Read(std::uint8_t* buffer, std::size_t capacity, int) override {
         if (wire_->toServer.empty()) return wire_->closed ? -1 : 0;

@@ -4,6 +4,7 @@
 // played through a scripted connection: no sockets, the console's own clock.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -32,6 +33,19 @@ std::string Cat(const Parts&... parts) {
 inline std::string PointRequest(std::string_view type, std::uint32_t address,
                                 std::uint32_t length) {
     return Cat(std::string(type), ",", HexNumber(address), ",", HexNumber(length));
+}
+
+// A poll answers what is there and returns: far within this even on a busy
+// machine, and far below any wait on a debugger (seconds).
+inline constexpr std::chrono::milliseconds kPollBound{250};
+
+// One Poll(0), as the program's timer makes it; a failure when it kept its caller.
+inline void PollWithinBound(GdbServer& server) {
+    const auto start = std::chrono::steady_clock::now();
+    server.Poll(0);
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - start);
+    EXPECT_LT(took, kPollBound) << "a poll kept its caller " << took.count() << " ms";
 }
 
 class GdbServerTest : public ::testing::Test {
