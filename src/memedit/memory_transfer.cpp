@@ -12,7 +12,7 @@ namespace tavik {
 
 namespace {
 
-void Say(Shell& shell, const char* text, MessageIcon icon) {
+void Say(Shell& shell, const std::string& text, MessageIcon icon) {
     shell.messageBox(text, kMessageTitle, MessageButtons::Ok, icon);
 }
 
@@ -72,8 +72,8 @@ TransferResult SaveMemoryToFile(CLink& link, Shell& shell, PsxAddress start, Psx
         Say(shell, kCommunicationProblems, MessageIcon::None);
         return TransferResult::LinkFailed;
     }
-    if (!WriteFileAtomically(path, bytes).ok()) {
-        Say(shell, kTransferWriteError, MessageIcon::Stop);
+    if (const AtomicWriteResult written = WriteFileAtomically(path, bytes); !written.ok()) {
+        Say(shell, WithReason(kTransferWriteError, written.reason), MessageIcon::Stop);
         return TransferResult::FileNotWritten;
     }
     return TransferResult::Done;

@@ -11,6 +11,7 @@
 namespace tavik {
 
 // Texts of Save mem from PSX and UpLoad mem to PSX, character for character.
+// The system's reason follows the write error ("...: No space left on device").
 inline constexpr const char* kTransferWriteError = "ﾌｧｲﾙに書き込み中のｴﾗｰです";
 inline constexpr const char* kTransferFileNotFound = "ﾌｧｲﾙがData not Found";
 // Our own refusals. Each is said before the console is asked anything, so a

@@ -194,8 +194,8 @@ ProjectStatus WriteProjectFile(const std::string& path, const MarkList& marks,
                                const LabelTable& labels, const CommentTable& comments,
                                const WatchSlotTable& observe) {
     const std::vector<std::uint8_t> bytes = EncodeProject(marks, labels, comments, observe);
-    if (!WriteFileAtomically(path, bytes).ok())
-        return {ProjectError::CannotWrite, "cannot write the project file"};
+    const AtomicWriteResult written = WriteFileAtomically(path, bytes);
+    if (!written.ok()) return {ProjectError::CannotWrite, written.reason};
     return {};
 }
 

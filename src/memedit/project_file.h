@@ -42,7 +42,8 @@ enum class ProjectError {
 
 struct ProjectStatus {
     ProjectError error = ProjectError::None;
-    std::string reason;  // English, one line, for the tool: what exactly is wrong
+    std::string reason;  // English, one line: what exactly is wrong; for a failed
+                         // write the system's reason ("No space left on device")
     bool ok() const { return error == ProjectError::None; }
 };
 
@@ -79,7 +80,8 @@ ProjectStatus WriteProjectFile(const std::string& path, const MarkList& marks,
 // slots are the caller's to hand to its windows.
 void ApplyProject(ProjectData& data, MarkList& marks, LabelTable& labels, CommentTable& comments);
 
-// The message box text (title "Tavik") for a failure.
+// The message box text (title "Tavik") for a failure; Save Project puts the
+// system's reason after kProjectWriteError.
 inline constexpr const char* kProjectReadError = "解析ﾌｧｲﾙの読み込みｴﾗｰ";
 inline constexpr const char* kNotAProjectFile = "解析ﾌｧｲﾙではありません";
 inline constexpr const char* kProjectWriteError = "解析ﾌｧｲﾙの書き込みｴﾗｰ";

@@ -1,5 +1,7 @@
 #include "memedit/project_session.h"
 
+#include "platform/atomic_file.h"
+
 namespace tavik {
 
 namespace {
@@ -58,7 +60,8 @@ bool ProjectSession::Write(Shell& shell, const MarkList& marks, const LabelTable
         WaitCursor wait(shell);
         status = WriteProjectFile(path_, marks, labels, comments, observe);
     }
-    if (!status.ok()) Report(shell, status.error);
+    if (!status.ok())
+        shell.messageBox(WithReason(kProjectWriteError, status.reason), kMessageTitle);
     return status.ok();
 }
 

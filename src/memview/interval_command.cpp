@@ -1,5 +1,7 @@
 #include "memview/interval_command.h"
 
+#include "platform/atomic_file.h"
+
 namespace tavik {
 
 FileDialogRequest IntervalFileDialog() {
@@ -23,18 +25,19 @@ IntervalOutcome SaveIntervalAsText(const IntervalRequest& request,
     const auto path = services.shell.saveFileName(IntervalFileDialog());
     if (!path) return IntervalOutcome::Cancelled;
 
-    FileStatus status = FileStatus::Ok;
+    AtomicWriteResult written;
     {
         WaitCursor wait(services.shell);
         if (services.beforeRead) services.beforeRead();
         const IntervalSpan span = AlignInterval(request.style.mode, request.start, request.end);
         std::vector<std::uint8_t> bytes;
         if (!ReadInterval(services.source, span, bytes, true)) return IntervalOutcome::ReadFailed;
-        status = WriteTextFile(*path, IntervalText(request.style, span.start, bytes,
-                                                   services.disassembler, services.registers));
+        written = WriteFileAtomically(
+            *path, IntervalText(request.style, span.start, bytes, services.disassembler,
+                                services.registers, services.toCp932));
     }
-    if (status != FileStatus::Ok) {
-        services.shell.messageBox(kTextWriteError, kMessageTitle);
+    if (!written.ok()) {
+        services.shell.messageBox(WithReason(kTextWriteError, written.reason), kMessageTitle);
         return IntervalOutcome::WriteFailed;
     }
     return IntervalOutcome::Written;

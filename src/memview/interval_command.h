@@ -39,6 +39,7 @@ struct IntervalServices {
     // Called after the file dialog, under the wait cursor, before the read:
     // the editor repaints and writes its edited bytes back.
     std::function<void()> beforeRead;
+    Cp932Encoder toCp932;  // the labels and comments into the file's code page
 };
 
 enum class IntervalOutcome { Cancelled, ReadFailed, WriteFailed, Written };
@@ -46,7 +47,7 @@ enum class IntervalOutcome { Cancelled, ReadFailed, WriteFailed, Written };
 // The writer of "Save mem Interval" after its dialog: asks for the file,
 // reads the interval and writes the export. A failed read (the source's
 // message) writes nothing; a file that cannot be written says
-// "書き込みエラー".
+// "書き込みエラー" and the system's reason.
 IntervalOutcome SaveIntervalAsText(const IntervalRequest& request,
                                    const IntervalServices& services);
 

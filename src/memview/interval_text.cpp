@@ -1,5 +1,6 @@
 #include "memview/interval_text.h"
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
 
@@ -31,8 +32,16 @@ bool IsLeadByte(unsigned char c) {
     return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
 }
 
-// `text` cut and blank-padded to exactly `width` bytes; a cut never splits a
-// two-byte character (a blank takes the half that does not fit).
+// A text of the tables in the file's code page. ASCII, most of a listing, is
+// the same in both and skips the conversion.
+std::string_view InCp932(std::string_view utf8, Cp932Encoder toCp932, std::string& converted) {
+    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return (c & 0x80) == 0; })) return utf8;
+    converted = toCp932(utf8);
+    return converted;
+}
+
+// `text` (CP932) cut and blank-padded to exactly `width` bytes; a cut never
+// splits a two-byte character (a blank takes the half that does not fit).
 void AppendFitted(std::string& out, std::string_view text, std::size_t width) {
     std::size_t used = 0;
     while (used < text.size()) {
@@ -89,7 +98,7 @@ IntervalSpan AlignInterval(ViewMode mode, PsxAddress start, PsxAddress end) {
 
 std::string IntervalText(const IntervalStyle& style, PsxAddress start,
                          std::span<const std::uint8_t> bytes, const CDisassembler& disasm,
-                         const std::array<std::uint32_t, 32>& registers) {
+                         const std::array<std::uint32_t, 32>& registers, Cp932Encoder toCp932) {
     std::string out;
     if (IsDumpMode(style.mode)) {
         out.reserve(bytes.size() / 16 * 80);
@@ -103,6 +112,7 @@ std::string IntervalText(const IntervalStyle& style, PsxAddress start,
     decoder.LoadRegisters(registers);
     DisasmLine line;
     std::string field;
+    std::string converted;
     const IntervalColumns& columns = style.columns;
     out.reserve(bytes.size() / 4 * 96);
     for (std::size_t at = 0; at + 4 <= bytes.size(); at += 4) {
@@ -120,21 +130,22 @@ std::string IntervalText(const IntervalStyle& style, PsxAddress start,
             out.push_back(' ');
         }
         if (style.upperCase) cells::UpperCaseAscii(out, from);
-        if (columns.label)
-            AppendFitted(out, decoder.LookupLabel(address).value_or(std::string_view{}),
-                         kLabelWidth);
+        if (columns.label) {
+            const std::string_view label = decoder.LookupLabel(address).value_or("");
+            AppendFitted(out, InCp932(label, toCp932, converted), kLabelWidth);
+        }
         if (columns.instruction) {
             field = line.mnemonic;
             if (style.upperCase) cells::UpperCaseAscii(field);
             AppendFitted(out, field, kMnemonicWidth);
             field = line.operands;
             if (style.upperCase) UpperCaseOperands(field, line, decoder);
-            AppendFitted(out, field, kOperandsWidth);
+            AppendFitted(out, InCp932(field, toCp932, converted), kOperandsWidth);
         }
         if (columns.comment) {
             const std::optional<std::string_view> own =
                 style.comments != nullptr ? style.comments->FindCommentText(address) : std::nullopt;
-            out.append(own ? *own : std::string_view(line.comment));
+            out.append(InCp932(own ? *own : std::string_view(line.comment), toCp932, converted));
         }
         out.append(kLineEnd);
     }

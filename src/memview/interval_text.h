@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "disasm/disassembler.h"
 #include "memview/comment_lookup.h"
@@ -39,10 +40,16 @@ struct IntervalStyle {
     const CommentLookup* comments = nullptr;
 };
 
+// UTF-8 to CP932, a character CP932 has none for as "?": Utf8ToCp932, which
+// lives in a layer above this one.
+using Cp932Encoder = std::string (*)(std::string_view utf8);
+
 // The export's bytes, each line ending "\r\n". `bytes` are the console's bytes
-// from `start` (the aligned span's). The text is the console's bytes and the
-// tables' bytes as they are, never passed through a text codec: label and
-// comment texts keep their own encoding, and Large Chars changes only the
+// from `start` (the aligned span's). The file is read as CP932: the character
+// column is the console's bytes as they are, and the labels and comments the
+// tables give as UTF-8 (in their columns, in the operands and in the
+// decoder's comments) go through `toCp932`; a column's width cuts them
+// between characters, never inside one. Large Chars changes only the
 // program's own hex digits and mnemonics, never a label or a comment.
 //
 // Disassembly uses a copy of `disasm` (its options, comment switch and
@@ -50,6 +57,6 @@ struct IntervalStyle {
 // with the line below it.
 std::string IntervalText(const IntervalStyle& style, PsxAddress start,
                          std::span<const std::uint8_t> bytes, const CDisassembler& disasm,
-                         const std::array<std::uint32_t, 32>& registers);
+                         const std::array<std::uint32_t, 32>& registers, Cp932Encoder toCp932);
 
 }  // namespace tavik

@@ -49,8 +49,9 @@ bool ReadReportImage(MemorySource& source, std::vector<std::uint8_t>& image, boo
     return false;
 }
 
-FileStatus WriteReportFile(const std::string& directory, ReportKind kind, const std::string& text) {
-    return WriteTextFile(ReportPath(directory, kind), text);
+AtomicWriteResult WriteReportFile(const std::string& directory, ReportKind kind,
+                                  const std::string& text) {
+    return WriteFileAtomically(ReportPath(directory, kind), text);
 }
 
 ReportOutcome RunReport(ReportKind kind, const ReportRun& run) {
@@ -60,16 +61,16 @@ ReportOutcome RunReport(ReportKind kind, const ReportRun& run) {
         return ReportOutcome::Cancelled;
     if (run.beforeRead) run.beforeRead();
 
-    FileStatus status = FileStatus::Ok;
+    AtomicWriteResult written;
     {
         WaitCursor wait(run.shell);
         std::vector<std::uint8_t> image;
         if (!ReadReportImage(run.source, image, true)) return ReportOutcome::ReadFailed;
-        status = WriteReportFile(run.directory, kind,
-                                 BuildReport(kind, image, run.disassembler, run.registers));
+        written = WriteReportFile(run.directory, kind,
+                                  BuildReport(kind, image, run.disassembler, run.registers));
     }
-    if (status != FileStatus::Ok) {
-        run.shell.messageBox(kTextWriteError, kMessageTitle);
+    if (!written.ok()) {
+        run.shell.messageBox(WithReason(kTextWriteError, written.reason), kMessageTitle);
         return ReportOutcome::WriteFailed;
     }
     run.shell.beep();

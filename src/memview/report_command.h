@@ -10,6 +10,7 @@
 #include "memview/memory_source.h"
 #include "memview/report_file.h"
 #include "memview/report_scan.h"
+#include "platform/atomic_file.h"
 #include "platform/shell.h"
 
 namespace tavik {
@@ -33,7 +34,8 @@ bool ReadReportImage(MemorySource& source, std::vector<std::uint8_t>& image, boo
 
 // Writes the report through a temporary file and a rename, so a failure
 // leaves an older report as it was.
-FileStatus WriteReportFile(const std::string& directory, ReportKind kind, const std::string& text);
+AtomicWriteResult WriteReportFile(const std::string& directory, ReportKind kind,
+                                  const std::string& text);
 
 struct ReportRun {
     MemorySource& source;
@@ -51,7 +53,7 @@ enum class ReportOutcome { Cancelled, ReadFailed, WriteFailed, Written };
 // The command of the editor's analysis menu: asks, reads, scans and writes.
 // Only a written report ends with the beep and the message naming the file;
 // a failed read (the source's message) writes nothing, and a file that
-// cannot be written says "書き込みエラー".
+// cannot be written says "書き込みエラー" and the system's reason.
 ReportOutcome RunReport(ReportKind kind, const ReportRun& run);
 
 }  // namespace tavik

@@ -41,13 +41,14 @@ ResultFileError ResultEditor::Load(const std::string& path) {
     return error;
 }
 
-ResultFileError ResultEditor::Save(const std::string& path) const {
-    return SaveResultFile(path, list_);
+ResultFileError ResultEditor::Save(const std::string& path, std::string* reason) const {
+    return SaveResultFile(path, list_, reason);
 }
 
-ResultFileError ResultEditor::SaveText(const std::string& path, ResultList::TextRows which) const {
+ResultFileError ResultEditor::SaveText(const std::string& path, ResultList::TextRows which,
+                                       std::string* reason) const {
     WaitCursor wait(shell_);
-    return SaveResultText(path, list_, which, grid_.visibleRows());
+    return SaveResultText(path, list_, which, grid_.visibleRows(), reason);
 }
 
 std::string ResultEditor::CodeRefusal() const {

@@ -37,8 +37,10 @@ class ResultEditor {
     // Every code off and the list emptied (the empty table is sent), then the
     // file read; a file that cannot be read leaves the list empty.
     ResultFileError Load(const std::string& path);
-    ResultFileError Save(const std::string& path) const;
-    ResultFileError SaveText(const std::string& path, ResultList::TextRows which) const;
+    // On CannotWrite `reason`, when given, gets the system's reason.
+    ResultFileError Save(const std::string& path, std::string* reason = nullptr) const;
+    ResultFileError SaveText(const std::string& path, ResultList::TextRows which,
+                             std::string* reason = nullptr) const;
 
     ToggleOutcome ToggleCode() { return codes_.ToggleCode(); }
     // Why Code Toggle leaves the cursor cell alone when its line can be no

@@ -10,6 +10,13 @@ namespace {
 constexpr std::size_t kMaxResultFileSize =
     kResultHeaderSize + std::size_t{ResultList::kMaxRows} * (ResultList::kMaxValuesPerRow + 1) * 4;
 
+// A save's outcome, with the system's reason of a failed write for the caller.
+ResultFileError Saved(const AtomicWriteResult& written, std::string* reason) {
+    if (written.ok()) return ResultFileError::None;
+    if (reason != nullptr) *reason = written.reason;
+    return ResultFileError::CannotWrite;
+}
+
 void PutWord(std::vector<std::uint8_t>& out, std::uint32_t word) {
     for (int k = 0; k < 4; ++k) out.push_back(static_cast<std::uint8_t>(word >> (8 * k)));
 }
@@ -73,22 +80,21 @@ ResultFileError LoadResultFile(const std::string& path, ResultList& list) {
     }
 }
 
-ResultFileError SaveResultFile(const std::string& path, const ResultList& list) {
+ResultFileError SaveResultFile(const std::string& path, const ResultList& list,
+                               std::string* reason) {
     if (list.Empty()) return ResultFileError::None;
-    const std::vector<std::uint8_t> bytes = EncodeResultFile(list);
-    return WriteFileAtomically(path, bytes).ok() ? ResultFileError::None
-                                                 : ResultFileError::CannotWrite;
+    return Saved(WriteFileAtomically(path, EncodeResultFile(list)), reason);
 }
 
 ResultFileError SaveResultText(const std::string& path, const ResultList& list,
-                               ResultList::TextRows which, std::int32_t visibleRows) {
+                               ResultList::TextRows which, std::int32_t visibleRows,
+                               std::string* reason) {
     if (list.Empty()) return ResultFileError::None;
-    const std::string text = list.Text(which, visibleRows, "\r\n");
-    return WriteFileAtomically(path, text).ok() ? ResultFileError::None
-                                                : ResultFileError::CannotWrite;
+    return Saved(WriteFileAtomically(path, list.Text(which, visibleRows, "\r\n")), reason);
 }
 
-std::string ResultFileMessage(ResultFileError error, const std::string& path) {
+std::string ResultFileMessage(ResultFileError error, const std::string& path,
+                              std::string_view reason) {
     switch (error) {
         case ResultFileError::None:
             return {};
@@ -101,7 +107,9 @@ std::string ResultFileMessage(ResultFileError error, const std::string& path) {
         case ResultFileError::BadValue:
             return "The result file is damaged (a value is wider than its list's width)\n" + path;
         case ResultFileError::CannotWrite:
-            return std::string(kResultWriteError) + "\n" + path;
+            return (reason.empty() ? std::string(kResultWriteError)
+                                   : WithReason(kResultWriteError, reason)) +
+                   "\n" + path;
     }
     return {};
 }

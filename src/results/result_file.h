@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "results/result_list.h"
@@ -29,13 +30,18 @@ std::vector<std::uint8_t> EncodeResultFile(const ResultList& list);
 ResultFileError DecodeResultFile(std::span<const std::uint8_t> bytes, ResultList& list);
 
 ResultFileError LoadResultFile(const std::string& path, ResultList& list);
-// Writes nothing for an empty list (returns None).
-ResultFileError SaveResultFile(const std::string& path, const ResultList& list);
+// Writes nothing for an empty list (returns None). On CannotWrite `reason`,
+// when given, gets the system's reason ("No space left on device").
+ResultFileError SaveResultFile(const std::string& path, const ResultList& list,
+                               std::string* reason = nullptr);
 // The chosen rows as text export lines, CR LF after each. Nothing for an empty list.
 ResultFileError SaveResultText(const std::string& path, const ResultList& list,
-                               ResultList::TextRows which, std::int32_t visibleRows);
+                               ResultList::TextRows which, std::int32_t visibleRows,
+                               std::string* reason = nullptr);
 
-// A message for the user ("Tavik" box) about a failed load or save.
-std::string ResultFileMessage(ResultFileError error, const std::string& path);
+// A message for the user ("Tavik" box) about a failed load or save; the
+// reason of a failed save follows the window's text on its line.
+std::string ResultFileMessage(ResultFileError error, const std::string& path,
+                              std::string_view reason = {});
 
 }  // namespace tavik

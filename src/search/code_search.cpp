@@ -35,7 +35,7 @@ FileDialogRequest MemDialog(bool save) {
 
 CodeSearch::CodeSearch(CLink& link, Shell& shell) : link_(link), shell_(shell) {}
 
-void CodeSearch::Message(const char* text) {
+void CodeSearch::Message(const std::string& text) {
     shell_.messageBox(text, kMessageTitle);
 }
 
@@ -166,8 +166,9 @@ bool CodeSearch::WriteMemoryDump() {
         }
         if (!complete) {
             Message(kCommunicationProblems);
-        } else if (!WriteFileAtomically(*path, buffer).ok()) {
-            Message(kDumpWriteError);
+        } else if (const AtomicWriteResult saved = WriteFileAtomically(*path, buffer);
+                   !saved.ok()) {
+            Message(WithReason(kDumpWriteError, saved.reason));
         } else {
             shell_.beep();
             written = true;
@@ -179,9 +180,10 @@ bool CodeSearch::WriteMemoryDump() {
 
 bool CodeSearch::ExportResults(const std::string& path) {
     if (!CanExportResults()) return false;
-    const ResultFileError error = SaveResultFile(path, CandidatesAsResultList(engine_));
+    std::string reason;
+    const ResultFileError error = SaveResultFile(path, CandidatesAsResultList(engine_), &reason);
     if (error == ResultFileError::None) return true;
-    shell_.messageBox(ResultFileMessage(error, path), kMessageTitle);
+    shell_.messageBox(ResultFileMessage(error, path, reason), kMessageTitle);
     return false;
 }
 

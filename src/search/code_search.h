@@ -52,7 +52,7 @@ class CodeSearch {
     bool DataAccepted();
     bool CompareAndReport(SearchMode mode);
     void ResumeUnlessHeld();
-    void Message(const char* text);
+    void Message(const std::string& text);
 
     CLink& link_;
     Shell& shell_;

@@ -11,9 +11,11 @@
 
 #include "disasm/disassembler.h"
 #include "link/link.h"
+#include "memedit/cp932.h"
 #include "memview/interval_command.h"
 #include "memview/interval_entry.h"
 #include "memview/link_memory_source.h"
+#include "platform/atomic_file.h"
 #include "tool/mem_dump_source.h"
 #include "tool/tool_commands.h"
 #include "tool/tool_shell.h"
@@ -124,9 +126,9 @@ int RunInterval(ToolEnv& env, ToolArgs args) {
     style.upperCase = parsed.upperCase;
     // A fresh profile's disassembler: no pairing options, comments on.
     const CDisassembler disassembler;
-    const std::string text = IntervalText(style, span.start, bytes, disassembler, {});
-    if (WriteTextFile(parsed.outPath, text) != FileStatus::Ok)
-        return FileError(env.err, "cannot write the file", parsed.outPath);
+    const std::string text = IntervalText(style, span.start, bytes, disassembler, {}, Utf8ToCp932);
+    const AtomicWriteResult written = WriteFileAtomically(parsed.outPath, text);
+    if (!written.ok()) return WriteError(env.err, parsed.outPath, written.reason);
     return kExitOk;
 }
 

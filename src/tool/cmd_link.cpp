@@ -114,7 +114,8 @@ int RunRead(ToolEnv& env, ToolArgs args) {
     std::vector<std::string> plain;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--out") {
-            if (i + 1 >= args.size()) return UsageError(env, self, "--out needs a file name");
+            if (i + 1 >= args.size() || args[i + 1].empty())
+                return UsageError(env, self, "--out needs a file name");
             outPath = args[++i];
         } else {
             plain.push_back(args[i]);
@@ -136,8 +137,8 @@ int RunRead(ToolEnv& env, ToolArgs args) {
     LetGameRun(env);
 
     if (!outPath.empty()) {
-        if (!WriteFileAtomically(outPath, data).ok())
-            return FileError(env.err, "cannot write the file", outPath);
+        const AtomicWriteResult written = WriteFileAtomically(outPath, data);
+        if (!written.ok()) return WriteError(env.err, outPath, written.reason);
         return kExitOk;
     }
     for (std::uint32_t line = 0; line < *count; line += 16) {

@@ -12,6 +12,7 @@
 #include "link/link.h"
 #include "memview/link_memory_source.h"
 #include "memview/report_command.h"
+#include "platform/atomic_file.h"
 #include "tool/mem_dump_source.h"
 #include "tool/tool_commands.h"
 #include "tool/tool_shell.h"
@@ -91,8 +92,8 @@ int RunReport(ToolEnv& env, ToolArgs args) {
     const CDisassembler settings;
     const std::string path = ReportPath(request.outDir, request.kind);
     const std::string text = BuildReport(request.kind, image, settings, {});
-    if (WriteTextFile(path, text) != FileStatus::Ok)
-        return FileError(env.err, "cannot write the report", path);
+    const AtomicWriteResult written = WriteFileAtomically(path, text);
+    if (!written.ok()) return WriteError(env.err, path, written.reason);
     env.out << path << "\n";
     return kExitOk;
 }

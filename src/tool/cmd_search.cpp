@@ -235,9 +235,10 @@ int RunSearch(ToolEnv& env, ToolArgs args) {
                 << ")\n";
         return kExitFailed;
     }
-    const ResultFileError error = SaveResultFile(rstPath, CandidatesAsResultList(engine));
-    if (error == ResultFileError::None) return kExitOk;
-    return FileError(env.err, ResultFileMessage(error, rstPath), rstPath);
+    std::string reason;
+    if (SaveResultFile(rstPath, CandidatesAsResultList(engine), &reason) == ResultFileError::None)
+        return kExitOk;
+    return WriteError(env.err, rstPath, reason);
 }
 
 }  // namespace tavik::tool

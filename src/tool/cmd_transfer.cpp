@@ -2,9 +2,11 @@
 // UpLoad mem to PSX, with the same checks and messages as the window.
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "link/link.h"
 #include "memedit/memory_transfer.h"
+#include "platform/atomic_file.h"
 #include "tool/tool_commands.h"
 #include "tool/tool_shell.h"
 
@@ -13,14 +15,20 @@ namespace tavik::tool {
 namespace {
 
 // The window's boxes as one line each; a file error names the file the way
-// every file error of the tool does ("MESSAGE: PATH").
+// every file error of the tool does ("MESSAGE: PATH", and "cannot write PATH:
+// REASON" for the write error the window shows as "TEXT: REASON").
 class TransferShell final : public Shell {
   public:
     TransferShell(ToolShell& tool, std::string path) : tool_(tool), path_(std::move(path)) {}
 
     MessageAnswer messageBox(const std::string& text, const std::string& title,
                              MessageButtons buttons, MessageIcon icon) override {
-        if (text == kTransferWriteError || text == kTransferFileNotFound) {
+        const std::string writeError = WithReason(kTransferWriteError, "");
+        if (text.starts_with(writeError)) {
+            tool_.Say(CannotWriteText(path_, std::string_view(text).substr(writeError.size())));
+            return MessageAnswer::Ok;
+        }
+        if (text == kTransferFileNotFound) {
             tool_.Say(FileErrorText(text, path_));
             return MessageAnswer::Ok;
         }

@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "platform/atomic_file.h"
 #include "tool/tool_commands.h"
 
 namespace tavik::tool {
@@ -15,6 +16,11 @@ std::string FileErrorText(std::string_view message, const std::string& path) {
 
 int FileError(std::ostream& err, std::string_view message, const std::string& path) {
     err << "tavik-tool: " << FileErrorText(message, path) << "\n";
+    return kExitFailed;
+}
+
+int WriteError(std::ostream& err, const std::string& path, std::string_view reason) {
+    err << "tavik-tool: " << CannotWriteText(path, reason) << "\n";
     return kExitFailed;
 }
 

@@ -17,6 +17,7 @@
 #include "gui/controls.h"
 #include "link/check_in_game.h"
 #include "link/link.h"
+#include "memedit/cp932.h"
 #include "memedit/gui/interval_dlg.h"
 #include "memview/link_memory_source.h"
 #include "sim/simulated_console.h"
@@ -175,7 +176,7 @@ TEST_F(SaveMemIntervalTest, ExportsTheScreenAsTheDialogLeftIt) {
     IntervalStyle style;
     style.columns.characters = false;
     const std::string file = FileBytes(path);
-    EXPECT_EQ(file, IntervalText(style, 0x80010000, bytes, disassembler, {}));
+    EXPECT_EQ(file, IntervalText(style, 0x80010000, bytes, disassembler, {}, Utf8ToCp932));
     EXPECT_EQ(file.substr(0, 10), "80010000  ");
     EXPECT_EQ(file.size(), 4u * 59);  // four lines of 57 characters and CRLF
 }

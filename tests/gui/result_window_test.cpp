@@ -514,7 +514,7 @@ TEST_F(ResultWindowTest, SaveAsTextAllScreenAndMarked) {
     shell.chooseFile(dir.File("no/such/folder/out.txt"));
     Action(ID_FILE_SAVE_TEXT_ALL)->trigger();
     ASSERT_EQ(shell.boxes.size(), 1u);
-    EXPECT_EQ(shell.boxes[0].text, "書き込みエラー");
+    EXPECT_EQ(shell.boxes[0].text, "書き込みエラー: No such file or directory");
     EXPECT_EQ(shell.boxes[0].title, "Tavik");
 }
 

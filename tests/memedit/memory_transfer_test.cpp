@@ -335,7 +335,7 @@ TEST_F(TransferFailures, AFileThatCannotBeWrittenIsSaid) {
     EXPECT_EQ(SaveMemoryToFile(link, shell, 0x80010000, 0x80010001, path),
               TransferResult::FileNotWritten);
     ASSERT_EQ(shell.boxes.size(), 1u);
-    EXPECT_EQ(shell.boxes[0].text, "ﾌｧｲﾙに書き込み中のｴﾗｰです");
+    EXPECT_EQ(shell.boxes[0].text, "ﾌｧｲﾙに書き込み中のｴﾗｰです: No such file or directory");
     EXPECT_EQ(shell.boxes[0].title, "Tavik");
     EXPECT_EQ(shell.boxes[0].icon, MessageIcon::Stop);
     EXPECT_EQ(shell.beeps, 0);

@@ -337,7 +337,7 @@ TEST_F(ProjectFileTest, AFailedSaveLeavesTheOldFile) {
     }
     EXPECT_FALSE(saved);
     ASSERT_EQ(shell.boxes.size(), 1u);
-    EXPECT_EQ(shell.boxes[0].text, "解析ﾌｧｲﾙの書き込みｴﾗｰ");
+    EXPECT_EQ(shell.boxes[0].text, "解析ﾌｧｲﾙの書き込みｴﾗｰ: File too large");
     EXPECT_EQ(ReadBytes(path), old);
     EXPECT_EQ(session.path(), path);
 
@@ -345,7 +345,8 @@ TEST_F(ProjectFileTest, AFailedSaveLeavesTheOldFile) {
     const std::string nowhere = dir.File("no/such/folder.psa");
     shell.chooseFile(nowhere);
     EXPECT_FALSE(session.SaveAs(shell, marks, labels, comments, observe));
-    EXPECT_EQ(shell.boxes.size(), 2u);
+    ASSERT_EQ(shell.boxes.size(), 2u);
+    EXPECT_EQ(shell.boxes[1].text, "解析ﾌｧｲﾙの書き込みｴﾗｰ: No such file or directory");
     EXPECT_EQ(session.path(), nowhere);
 }
 

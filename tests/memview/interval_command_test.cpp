@@ -7,11 +7,14 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "code_image.h"
 #include "image_source.h"
+#include "memedit/cp932.h"
 #include "memview/interval_entry.h"
 #include "support/fake_shell.h"
+#include "support/file_size_limit.h"
 #include "support/raw_file.h"
 #include "support/temp_dir.h"
 
@@ -75,10 +78,15 @@ struct IntervalCommandTest : ::testing::Test {
     }
 
     IntervalOutcome Run() {
-        return SaveIntervalAsText(request, {source, shell, disassembler, {}, [this] {
+        return SaveIntervalAsText(request, {source,
+                                            shell,
+                                            disassembler,
+                                            {},
+                                            [this] {
                                                 readsBeforeFlush = source.reads.size();
                                                 depthInFlush = shell.waitDepth;
-                                            }});
+                                            },
+                                            Utf8ToCp932});
     }
 
     test::ImageSource source;
@@ -139,15 +147,38 @@ TEST_F(IntervalCommandTest, FailedReadLeavesTheOldFile) {
     EXPECT_EQ(shell.waitDepth, 0);
 }
 
-TEST_F(IntervalCommandTest, FileThatCannotBeCreatedSaysWriteError) {
-    const std::string path = dir.File("no such folder/listing.txt");
-    shell.chooseFile(path);
-    EXPECT_EQ(Run(), IntervalOutcome::WriteFailed);
-    ASSERT_EQ(shell.boxes.size(), 1u);
-    EXPECT_EQ(shell.boxes[0].text, "書き込みエラー");
-    EXPECT_EQ(shell.boxes[0].title, "Tavik");
-    EXPECT_EQ(shell.beeps, 0);
-    EXPECT_FALSE(std::filesystem::exists(path));
+// The window's own text, then the system's reason on the same line.
+TEST_F(IntervalCommandTest, FileThatCannotBeWrittenSaysWriteErrorAndWhy) {
+    struct Case {
+        const char* what;
+        std::string path;
+        std::string text;
+        std::size_t sizeLimit = 0;  // 0: none
+    };
+    const Case kCases[] = {
+        {"a folder that does not exist", dir.File("no such folder/listing.txt"),
+         "書き込みエラー: No such file or directory"},
+        {"a folder in the file's place", dir.path.string(), "書き込みエラー: Is a directory"},
+        {"the disk fills up", dir.File("listing.txt"), "書き込みエラー: File too large", 40},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        shell.boxes.clear();
+        shell.chooseFile(c.path);
+        IntervalOutcome outcome;
+        if (c.sizeLimit != 0) {
+            const test::FileSizeLimit diskFull(c.sizeLimit);
+            outcome = Run();
+        } else {
+            outcome = Run();
+        }
+        EXPECT_EQ(outcome, IntervalOutcome::WriteFailed);
+        ASSERT_EQ(shell.boxes.size(), 1u);
+        EXPECT_EQ(shell.boxes[0].text, c.text);
+        EXPECT_EQ(shell.boxes[0].title, "Tavik");
+        EXPECT_EQ(shell.beeps, 0);
+        EXPECT_EQ(test::FolderEntries(dir.path), std::vector<std::string>{});
+    }
 }
 
 }  // namespace

@@ -7,6 +7,9 @@
 #include <string>
 
 #include "code_image.h"
+#include "memedit/comment_table.h"
+#include "memedit/cp932.h"
+#include "memedit/label_table.h"
 
 namespace tavik {
 namespace {
@@ -18,15 +21,12 @@ using namespace test;  // register names
 const std::string kCrLf = "\r\n";
 const std::string kA5(1, '\xA5');
 const std::string kNoLabel(16, ' ');
+// "ライフカウンタ" in CP932: seven two-byte characters, some trail bytes ASCII letters.
+const std::string kCounter = "\x83\x89\x83\x43\x83\x74\x83\x4A\x83\x45\x83\x93\x83\x5E";
 
 // `text` blank-padded to `width` bytes: a column of the listing.
 std::string Pad(const std::string& text, std::size_t width) {
     return text + std::string(width - text.size(), ' ');
-}
-
-// Whether `text` begins with `prefix` (shown whole when it does not).
-void ExpectStartsWith(const std::string& text, const std::string& prefix) {
-    EXPECT_EQ(text.substr(0, prefix.size()), prefix);
 }
 
 struct IntervalTextTest : ::testing::Test {
@@ -45,7 +45,7 @@ struct IntervalTextTest : ::testing::Test {
         const IntervalSpan span = AlignInterval(style.mode, start, end);
         const auto from = image.bytes.begin() + (span.start - image.base);
         const std::vector<std::uint8_t> bytes(from, from + span.length);
-        return IntervalText(style, span.start, bytes, disassembler, {});
+        return IntervalText(style, span.start, bytes, disassembler, {}, Utf8ToCp932);
     }
 
     CodeImage dump{0x80010000, 0x40};
@@ -110,27 +110,50 @@ TEST_F(IntervalTextTest, DisassemblyPairsLuiAcrossLines) {
     EXPECT_NE(text.find(Pad("a0,$80123456", 26) + kCrLf), std::string::npos) << text;
 }
 
-TEST_F(IntervalTextTest, LabelColumnIsSixteenBytes) {
+// The tables give UTF-8; the file holds CP932, its columns cut between two
+// characters, never inside one (a blank takes the half that does not fit).
+TEST_F(IntervalTextTest, LabelsAreCp932CutToTheirColumns) {
     style.mode = ViewMode::Disassembly;
-    tables.labels[0x80010000] = "abcdefghijklmno";           // 15 characters, the most a label has
-    tables.labels[0x80010004] = "\x83\x89\x83\x78\x83\x8B";  // three two-byte characters
-    const std::string text = Export(code, 0x80010000, 0x80010007);
-    ExpectStartsWith(text, "80010000 3c028012 abcdefghijklmno lui     v0,");
-    ExpectStartsWith(
-        text.substr(text.find(kCrLf) + 2),
-        "80010004 8c443456 \x83\x89\x83\x78\x83\x8B" + std::string(10, ' ') + "lw      a0,");
+    style.columns.comment = false;
+    const std::string& counter = kCounter;
+    const std::string left = "\x8E\x63\x82\xE8";
+    tables.labels[0x80010000] = "abcdefghijklmno";  // 15 characters, the most a label has
+    tables.labels[0x80010004] = "ライフカウンタ";   // 7 two-byte characters
+    tables.labels[0x80010008] = "aライフカウンタ残り";
+    tables.labels[0x80012340] = "aライフカウンタ残りライフカ";  // jal's target, in the operands
+    const std::string text = Export(code, 0x80010000, 0x8001000B);
+    EXPECT_EQ(text, "80010000 3c028012 abcdefghijklmno " + Pad("lui", 8) + Pad("v0,#$8012", 26) +
+                        kCrLf + "80010004 8c443456 " + Pad(counter, 16) + Pad("lw", 8) +
+                        Pad("a0,$3456(v0)", 26) + kCrLf + "80010008 0c0048d0 a" + counter + " " +
+                        Pad("jal", 8) + "a" + counter + left + "\x83\x89\x83\x43\x83\x74" + " " +
+                        kCrLf);
+}
+
+// The editor's own tables, as the window hands them over: what was typed
+// comes out as the bytes they store, not as the UTF-8 the screens show.
+TEST_F(IntervalTextTest, TheEditorsTablesComeOutAsStored) {
+    style.mode = ViewMode::Disassembly;
+    LabelTable labels;
+    CommentTable comments;
+    labels.SetLabel(0x80010000, kCounter);
+    comments.SetComment(0x80010000, kCounter + " x=1");
+    disassembler.SetLabels(&labels);
+    style.comments = &comments;
+    EXPECT_EQ(Export(code, 0x80010000, 0x80010003), "80010000 3c028012 " + Pad(kCounter, 16) +
+                                                        Pad("lui", 8) + Pad("v0,#$8012", 26) +
+                                                        kCounter + " x=1" + kCrLf);
 }
 
 TEST_F(IntervalTextTest, LargeCharsLeavesLabelsAndCommentsAlone) {
     style.mode = ViewMode::Disassembly;
     style.upperCase = true;
     style.comments = &tables;
-    // Shift-JIS trail bytes can be ASCII letters: 83 62 and 83 61 hold 'b' and 'a'.
+    // CP932 trail bytes can be ASCII letters: 83 62 and 83 61 hold 'b' and 'a'.
+    tables.labels[0x80012340] = "subッヂx";
     const std::string label = "sub\x83\x62\x83\x61x";
-    tables.labels[0x80012340] = label;
     tables.labels[0x80010008] = "call_it";
+    tables.comments[0x80010004] = "テスト x=1";
     const std::string comment = "\x83\x65\x83\x58\x83\x67 x=1";
-    tables.comments[0x80010004] = comment;
     EXPECT_EQ(Export(code, 0x80010000, 0x8001000F),
               "80010000 3C028012 " + kNoLabel + Pad("LUI", 8) + Pad("V0,#$8012", 26) +
                   "// v0 = 0x80120000" + kCrLf +

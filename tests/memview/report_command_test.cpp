@@ -128,7 +128,7 @@ TEST_F(ReportCommandTest, FailedReadWritesNothingAndKeepsAnOlderReport) {
 TEST_F(ReportCommandTest, FileThatCannotBeCreatedIsAFailure) {
     const std::string missing = dir.File("no such folder");
     EXPECT_EQ(Run(ReportKind::Jal, missing), ReportOutcome::WriteFailed);
-    EXPECT_EQ(BoxTexts().back(), "書き込みエラー / Tavik");
+    EXPECT_EQ(BoxTexts().back(), "書き込みエラー: No such file or directory / Tavik");
     EXPECT_EQ(shell.boxes.size(), 2u);  // no completion message
     EXPECT_EQ(shell.beeps, 0);
     EXPECT_EQ(shell.waitDepth, 0);

@@ -161,9 +161,15 @@ TEST_F(ResultFiles, TextExportWritesTheChosenRowsWithCrLf) {
         const Bytes bytes = Read(path);
         EXPECT_EQ(std::string(bytes.begin(), bytes.end()), c.text);
     }
-    EXPECT_EQ(SaveResultText(File("no/such/dir.txt"), list, ResultList::TextRows::All, 0),
+    std::string reason;
+    EXPECT_EQ(SaveResultText(File("no/such/dir.txt"), list, ResultList::TextRows::All, 0, &reason),
               ResultFileError::CannotWrite);
-    EXPECT_EQ(ResultFileMessage(ResultFileError::CannotWrite, "x.txt"), "書き込みエラー\nx.txt");
+    EXPECT_EQ(reason, "No such file or directory");
+    EXPECT_EQ(SaveResultFile(dir.path.string(), list, &reason), ResultFileError::CannotWrite);
+    EXPECT_EQ(reason, "Is a directory");
+    // The reason follows the window's text on its line; the file has a line of its own.
+    EXPECT_EQ(ResultFileMessage(ResultFileError::CannotWrite, "x.txt", "No space left on device"),
+              "書き込みエラー: No space left on device\nx.txt");
 }
 
 TEST_F(ResultFiles, AnEmptyListWritesNoFile) {

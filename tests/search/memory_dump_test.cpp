@@ -158,7 +158,7 @@ TEST_F(SearchOnFakeCard, AnUnwritableDumpFileIsReported) {
     TempDir dir;
     shell.chooseFile(dir.File("no/such/folder/ram.mem"));
     EXPECT_FALSE(search.WriteMemoryDump());
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>{kDumpWriteError});
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"書き込みｴﾗｰ: No such file or directory"});
     EXPECT_EQ(card.resumes, 1) << "the console runs on after the failure";
 }
 
@@ -197,6 +197,11 @@ TEST_F(SearchOnFakeCard, ExportWritesEveryCandidateWithItsValueAtEachSnapshot) {
     ResultList list;
     ASSERT_EQ(LoadResultFile(path, list), ResultFileError::None);
     EXPECT_EQ(list.TextLine(0), "8001F2A4 0003 0002 0002");
+
+    // A folder in the file's place: the window's text, the reason and the file.
+    EXPECT_FALSE(search.ExportResults(dir.path.string()));
+    EXPECT_EQ(BoxTexts(),
+              std::vector<std::string>{"書き込みエラー: Is a directory\n" + dir.path.string()});
 }
 
 }  // namespace

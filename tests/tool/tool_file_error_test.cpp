@@ -1,11 +1,19 @@
-// Every file the tool cannot read or write is named on one line:
-// "tavik-tool: MESSAGE: PATH", so a script can take it apart.
+// Every file the tool cannot read or write is named on one line, so a script
+// can take it apart: "tavik-tool: MESSAGE: PATH" for a read, "tavik-tool:
+// cannot write PATH: REASON" for a write, whichever command writes.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "mem_dump_file.h"
+#include "support/file_size_limit.h"
+#include "support/raw_file.h"
 #include "support/temp_dir.h"
 #include "tool/run_tool.h"
 
@@ -22,12 +30,10 @@ struct ToolFileErrors : ::testing::Test {
     }
 };
 
-TEST_F(ToolFileErrors, NameTheFileOnOneLine) {
+TEST_F(ToolFileErrors, NameTheFileThatCannotBeReadOnOneLine) {
     const std::string missing = dir.File("missing");
     const std::string folder = dir.path.string();
     const std::string dump = WriteFile("zero.mem", 0x200000);
-    // A path below a plain file cannot be created, even by root.
-    const std::string unwritable = WriteFile("plain", 1) + "/out";
     const std::vector<std::string> search = {"search", "--width", "1", "--range", "0-F", dump};
     struct Case {
         const char* name;
@@ -40,14 +46,6 @@ TEST_F(ToolFileErrors, NameTheFileOnOneLine) {
         return args;
     };
     const Case cases[] = {
-        {"read --out a folder",
-         {"read", "80000000", "10", "--out", folder},
-         "cannot write the file: " + folder,
-         ""},
-        {"read --out unwritable",
-         {"read", "80000000", "10", "--out", unwritable},
-         "cannot write the file: " + unwritable,
-         ""},
         {"search, missing dump",
          {"search", "--width", "1", missing},
          "cannot open the memory dump: " + missing,
@@ -62,10 +60,6 @@ TEST_F(ToolFileErrors, NameTheFileOnOneLine) {
          ""},
         {"search, a step's dump missing", with(search, {"equal", missing}),
          "cannot open the memory dump: " + missing, "Results 16\n"},
-        {"search --rst a folder", with(search, {"--rst", folder}), "書き込みエラー: " + folder,
-         "Results 16\n80000000 00\n"},
-        {"search --rst unwritable", with(search, {"--rst", unwritable}),
-         "書き込みエラー: " + unwritable, "Results 16\n80000000 00\n"},
         {"rst, missing", {"rst", missing}, "Cannot open the result file: " + missing, ""},
         {"rst, a folder", {"rst", folder}, "Cannot open the result file: " + folder, ""},
         {"disasm, missing", {"disasm", missing}, "cannot open the file: " + missing, ""},
@@ -89,6 +83,96 @@ TEST_F(ToolFileErrors, NameTheFileOnOneLine) {
         else
             EXPECT_EQ(run.out.substr(0, c.outStart.size()), c.outStart);
     }
+}
+
+// Each writer of the tool, in each place a file cannot be written: the same
+// line with the system's reason, exit 1, and nothing new in the folder.
+TEST_F(ToolFileErrors, NameTheFileThatCannotBeWrittenAndWhyOnOneLine) {
+    namespace fs = std::filesystem;
+    // A thousand calls, each to a place of its own: a report of some size.
+    const std::string dump = dir.File("calls.mem");
+    MemDumpFile calls;
+    for (std::uint32_t i = 0; i < 1000; ++i) calls.Put(0x80010000 + 4 * i, {0x0C004000 + i});
+    calls.Save(dump);
+    const std::string plain = WriteFile("plain", 1);
+    fs::create_directories(dir.path / "folder" / "TavikJAL.txt");
+    struct Writer {
+        const char* name;
+        std::vector<std::string> args;  // the file's path follows
+        bool takesFolder = false;       // the report: --out names its folder
+    };
+    // Each writes well over the size limit below.
+    const Writer writers[] = {
+        {"read", {"read", "80000000", "1000", "--out"}},
+        {"interval",
+         {"interval", "--mem", dump, "--view", "byte", "80010000", "8001FFFF", "--out"}},
+        {"report", {"report", "jal", "--mem", dump, "--out"}, true},
+        {"search", {"search", "--width", "1", "--range", "0-FFF", dump, "--rst"}},
+        {"download", {"download", "80010000", "8001FFFF"}},
+    };
+    struct Place {
+        const char* what;
+        std::string folder;  // where the file goes
+        std::string name;    // the file's name; the report's is its own
+        std::string reason;
+        rlim_t sizeLimit = 0;   // 0: none
+        bool reportToo = true;  // a folder the report can be sent to
+    };
+    std::vector<Place> places = {
+        {"a folder in the file's place", dir.File("folder"), "TavikJAL.txt", "Is a directory"},
+        {"below a plain file", plain, "out", "Not a directory"},
+        {"a full device", "/dev", "full", "No space left on device", 0, false},
+        {"a full disk", dir.path.string(), "out", "File too large", 1000},
+    };
+    if (::geteuid() != 0) {
+        fs::create_directory(dir.path / "locked");
+        fs::permissions(dir.path / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+        places.push_back({"a read-only folder", dir.File("locked"), "out", "Permission denied"});
+    }
+    // The tool's output goes to files of the folder, too.
+    std::vector<std::string> entries = FolderEntries(dir.path);
+    entries.insert(entries.end(), {"tool-stderr", "tool-stdout"});
+    std::sort(entries.begin(), entries.end());
+    for (const Writer& w : writers) {
+        for (const Place& p : places) {
+            if (w.takesFolder && !p.reportToo) continue;
+            SCOPED_TRACE(std::string(w.name) + " into " + p.what);
+            const std::string file = p.folder + "/" + (w.takesFolder ? "TavikJAL.txt" : p.name);
+            std::vector<std::string> args = w.args;
+            args.push_back(w.takesFolder ? p.folder : file);
+            ToolRun run;
+            if (p.sizeLimit != 0) {
+                const test::FileSizeLimit diskFull(p.sizeLimit);
+                run = RunTool(TAVIK_TOOL, args, dir);
+            } else {
+                run = RunTool(TAVIK_TOOL, args, dir);
+            }
+            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(run.err, "tavik-tool: cannot write " + file + ": " + p.reason + "\n");
+            EXPECT_EQ(FolderEntries(dir.path), entries);
+        }
+    }
+}
+
+// read --out writes what a link names, there yet or not, and keeps the link;
+// an empty name is no file to write.
+TEST_F(ToolFileErrors, ReadOutFollowsALinkAndRefusesAnEmptyName) {
+    for (const bool there : {true, false}) {
+        SCOPED_TRACE(there ? "a link to a file" : "a link to a file not made yet");
+        std::filesystem::remove(dir.path / "real.mem");
+        std::filesystem::remove(dir.path / "link.mem");
+        if (there) WriteFile("real.mem", 3);
+        std::filesystem::create_symlink("real.mem", dir.path / "link.mem");
+        const ToolRun run =
+            RunTool(TAVIK_TOOL, {"read", "80000000", "10", "--out", dir.File("link.mem")}, dir);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_TRUE(std::filesystem::is_symlink(dir.path / "link.mem"));
+        EXPECT_EQ(std::filesystem::file_size(dir.path / "real.mem"), 0x10u);
+    }
+    const ToolRun run = RunTool(TAVIK_TOOL, {"read", "80000000", "10", "--out", ""}, dir);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err.rfind("tavik-tool: --out needs a file name", 0), 0u) << run.err;
+    EXPECT_EQ(run.out, "");
 }
 
 }  // namespace

@@ -86,7 +86,7 @@ TEST_F(ToolIntervalTest, RefusalsWriteNothing) {
          "tavik-tool: a memory dump holds main RAM only\n"},
         {{"--mem", dumpPath, "--view", "half", "80010000", "8001000F", "--out", inMissing},
          1,
-         "tavik-tool: cannot write the file: " + inMissing + "\n"},
+         "tavik-tool: cannot write " + inMissing + ": No such file or directory\n"},
         {{"--mem", dumpPath, "80010000", "8001000F", "--out", outPath},
          2,
          "tavik-tool: interval needs --view"},

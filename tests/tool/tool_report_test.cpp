@@ -79,7 +79,7 @@ TEST_F(ToolReportTest, RefusalsWriteNothing) {
     const Case kCases[] = {
         {{"report", "jal", "--mem", dumpPath, "--out", missing},
          1,
-         "tavik-tool: cannot write the report: " + missing + "/TavikJAL.txt\n"},
+         "tavik-tool: cannot write " + missing + "/TavikJAL.txt: No such file or directory\n"},
         {{"report", "slti", "--mem", shortDump, "--out", dir.File("")},
          1,
          "tavik-tool: not a memory dump (it must hold at least 2097152 bytes): " + shortDump +

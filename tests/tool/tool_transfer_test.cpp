@@ -237,7 +237,7 @@ TEST_F(ToolTransferOnCard, AFileThatCannotBeWrittenIsNamed) {
     port.replyOpening();  // the Resume that lets the game run on
     const ToolRun run = Run({"download", "80010000", "80010001", path});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "tavik-tool: ﾌｧｲﾙに書き込み中のｴﾗｰです: " + path + "\n");
+    EXPECT_EQ(run.err, "tavik-tool: cannot write " + path + ": Not a directory\n");
     EXPECT_EQ(FolderEntries(dir.path), std::vector<std::string>{"plain"});
     // The console was asked, so it is let go again.
     const Bytes resume = CommandOpening(0x0D);

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 
 #include "gui_common/run_modal.h"
+#include "memedit/cp932.h"
 #include "numbers/hex_address.h"
 
 namespace tavik::gui {
@@ -104,7 +105,7 @@ IntervalOutcome RunSaveMemInterval(QWidget* parent, const SaveIntervalInputs& in
     request.start = dialog.bounds().start;
     request.end = dialog.bounds().end;
     return SaveIntervalAsText(request, {inputs.source, inputs.shell, inputs.disassembler,
-                                        inputs.registers, inputs.beforeRead});
+                                        inputs.registers, inputs.beforeRead, Utf8ToCp932});
 }
 
 }  // namespace tavik::gui

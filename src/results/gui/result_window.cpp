@@ -20,6 +20,7 @@
 #include "gui_common/stored_place.h"
 #include "memedit/gui/memory_location_dlg.h"
 #include "memedit/gui/set_value_dlg.h"
+#include "platform/atomic_file.h"
 #include "results/gui/result_canvas.h"
 #include "results/gui/result_graph_window.h"
 
@@ -436,9 +437,10 @@ void CResult::OnSaveResultFile() {
     if (editor_.list().Empty()) return;
     const auto path = context_.shell.saveFileName(ResultFileDialog(true));
     if (!path) return;
-    const ResultFileError error = editor_.Save(*path);
+    std::string reason;
+    const ResultFileError error = editor_.Save(*path, &reason);
     if (error != ResultFileError::None)
-        context_.shell.messageBox(ResultFileMessage(error, *path), kMessageTitle);
+        context_.shell.messageBox(ResultFileMessage(error, *path, reason), kMessageTitle);
 }
 
 void CResult::SaveText(ResultList::TextRows which) {
@@ -449,8 +451,9 @@ void CResult::SaveText(ResultList::TextRows which) {
     request.overwritePrompt = true;
     const auto path = context_.shell.saveFileName(request);
     if (!path) return;
-    if (editor_.SaveText(*path, which) != ResultFileError::None)
-        context_.shell.messageBox(kResultWriteError, kMessageTitle);
+    std::string reason;
+    if (editor_.SaveText(*path, which, &reason) != ResultFileError::None)
+        context_.shell.messageBox(WithReason(kResultWriteError, reason), kMessageTitle);
 }
 
 bool CResult::SelectCodes(CheatRows which, CheatSelection& selection) {
