@@ -70,7 +70,7 @@ int RunBreak(ToolEnv& env, ToolArgs args) {
     BreakRequest request;
     if (const int status = ParseRequest(env, args, request); status != kExitOk) return status;
     CLink& link = *env.link;
-    ToolShell shell(env.err, link.portBase);
+    ToolShell shell(env);
     // Only a Caetla cartridge sends the registers of the hit; ask before it comes.
     if (link.QueryStatus(false) == -1) return LinkFailure(env);
     link.DetectCaetla();

@@ -100,7 +100,7 @@ int RunCodes(ToolEnv& env, ToolArgs args) {
     CodesRequest request;
     if (const auto why = ReadRequest(args, request)) return UsageError(env, self, *why);
 
-    ToolShell shell(env.err, env.link->portBase);
+    ToolShell shell(env);
     ResultEditor editor(*env.link, shell);
     editor.codes().consoleHeld = [&env] { return env.session != nullptr && env.session->holdsPsx; };
     const ResultFileError loaded = editor.Load(request.file);

@@ -162,7 +162,7 @@ int RunFind(ToolEnv& env, ToolArgs args) {
         if (!LoadMemDump(env.err, *dump, request.memPath)) return kExitFailed;
         source = std::move(dump);
     } else {
-        shell = std::make_unique<ToolShell>(env.err, env.link->portBase);
+        shell = std::make_unique<ToolShell>(env);
         source = std::make_unique<LinkMemorySource>(*env.link, *shell);
     }
 

@@ -90,7 +90,7 @@ int ParseArgs(ToolEnv& env, ToolArgs args, IntervalArgs& parsed) {
 // The interval from the console: the status check and one read, then the
 // game runs on (unless the session holds it).
 bool ReadFromConsole(ToolEnv& env, const IntervalSpan& span, std::vector<std::uint8_t>& bytes) {
-    ToolShell shell(env.err, env.link->portBase);
+    ToolShell shell(env);
     LinkMemorySource source(*env.link, shell);
     const bool read = source.CheckInGame(true) && ReadInterval(source, span, bytes, true);
     if (!shell.linkDead()) LetGameRun(env);

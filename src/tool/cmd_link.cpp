@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "debug/register_write.h"
+#include "gdbremote/stub_shell.h"
+#include "link/check_in_game.h"
 #include "link/link.h"
 #include "platform/atomic_file.h"
 #include "protocol/register_order.h"
@@ -82,9 +84,17 @@ bool ParseSettings(ToolEnv& env, ToolArgs args, std::vector<RegisterSetting>& se
 
 }  // namespace
 
+std::string NoAnswer(ToolEnv& env) {
+    if (auto problem = StubProblem(env.link->remote())) {
+        env.stubProblemSaid = *problem;
+        return *problem;
+    }
+    return std::string(kCommunicationProblems) + " (no answer from the console at port 0x" +
+           Hex(env.link->portBase, 1) + ")";
+}
+
 int LinkFailure(ToolEnv& env) {
-    env.err << "tavik-tool: Communication Problems ! (no answer from the console at port 0x"
-            << std::hex << std::uppercase << env.link->portBase << std::dec << ")\n";
+    env.err << "tavik-tool: " << NoAnswer(env) << "\n";
     return kExitFailed;
 }
 

@@ -65,7 +65,7 @@ int ParseRequest(ToolEnv& env, ToolArgs args, ReportRequest& request) {
 // The code area from the console: the status check and one read, then the
 // game runs on (unless the session holds it).
 bool ReadFromConsole(ToolEnv& env, std::vector<std::uint8_t>& image) {
-    ToolShell shell(env.err, env.link->portBase);
+    ToolShell shell(env);
     LinkMemorySource source(*env.link, shell);
     const bool read = source.CheckInGame(true) && ReadReportImage(source, image, true);
     if (!shell.linkDead()) LetGameRun(env);

@@ -65,7 +65,7 @@ int RunStep(ToolEnv& env, ToolArgs args) {
         return kExitFailed;
     }
 
-    ToolShell shell(env.err, link.portBase);
+    ToolShell shell(env);
     ToolWait wait(env, timeoutMs);
     RunControl run(link, shell, wait.waiter());
     run.UseReturnStack(session.returns);

@@ -66,7 +66,7 @@ int RunDownload(ToolEnv& env, ToolArgs args) {
     const auto start = ParseHex(args[0]);
     const auto end = ParseHex(args[1]);
     if (!start || !end) return UsageError(env, self, "START and END are hexadecimal addresses");
-    ToolShell tool(env.err, env.link->portBase);
+    ToolShell tool(env);
     TransferShell shell(tool, args[2]);
     return Finish(env, tool, SaveMemoryToFile(*env.link, shell, *start, *end, args[2]));
 }
@@ -76,7 +76,7 @@ int RunUpload(ToolEnv& env, ToolArgs args) {
     if (args.size() != 2) return UsageError(env, self, "upload needs FILE and START");
     const auto start = ParseHex(args[1]);
     if (!start) return UsageError(env, self, "START is a hexadecimal address");
-    ToolShell tool(env.err, env.link->portBase);
+    ToolShell tool(env);
     TransferShell shell(tool, args[0]);
     return Finish(env, tool, UploadFileToMemory(*env.link, shell, args[0], *start));
 }

@@ -108,7 +108,7 @@ int RunView(ToolEnv& env, ToolArgs args) {
     ViewRequest request;
     if (const int status = ParseRequest(env, args, request); status != kExitOk) return status;
 
-    ToolShell shell(env.err, env.link->portBase);
+    ToolShell shell(env);
     LinkMemorySource source(*env.link, shell);
     MemoryView view(source);
     view.SetViewMode(request.mode);

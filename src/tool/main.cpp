@@ -204,8 +204,10 @@ int main(int argc, char** argv) {
     env.link = &link;
     env.session = &session;
     const int status = RunCommands(env, commands);
-    // The commands speak of the console; a stub says what went wrong on it.
-    if (status != kExitOk && remote && !remote->LastError().empty())
+    // The commands speak of the console; a stub says what went wrong on it,
+    // unless a command said so already.
+    if (status != kExitOk && remote && !remote->LastError().empty() &&
+        remote->LastError() != env.stubProblemSaid)
         std::cerr << "tavik-tool: " << remote->LastError() << "\n";
     return status;
 }

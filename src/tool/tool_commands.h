@@ -53,6 +53,8 @@ struct ToolEnv {
     ToolSession* session = nullptr;  // null: the host's time, nothing held
     // The call's options, for a command that opens its own console (serve).
     const ToolOptions* options = nullptr;
+    // What the debugger stub said went wrong, once said (see NoAnswer).
+    std::string stubProblemSaid{};
 };
 
 using ToolArgs = std::span<const std::string>;
@@ -78,7 +80,10 @@ std::string CommandUsage(const ToolCommand& command);
 // Prints "tavik-tool: WHY (usage: <CommandUsage>)" and returns kExitUsage.
 int UsageError(ToolEnv& env, const ToolCommand& command, const std::string& why);
 
-// "Communication Problems !" with the port; returns kExitFailed.
+// Why the console did not answer: on a debugger stub what it said went wrong
+// (kept in env.stubProblemSaid), else "Communication Problems !" with the port.
+std::string NoAnswer(ToolEnv& env);
+// Prints NoAnswer; returns kExitFailed.
 int LinkFailure(ToolEnv& env);
 // Ends a console command: Resume, unless the session holds the console.
 void LetGameRun(ToolEnv& env);

@@ -1,9 +1,9 @@
 #include "tool/tool_shell.h"
 
-#include <cstdio>
 #include <ostream>
 
 #include "link/check_in_game.h"
+#include "tool/tool_commands.h"
 
 namespace tavik::tool {
 
@@ -12,14 +12,8 @@ void ToolShell::Say(const std::string& text) {
     if (text == kCommunicationProblems) linkDead_ = true;
     if (text == last_) return;
     last_ = text;
-    err_ << "tavik-tool: " << text;
     // Worded as every other console command of the tool words a dead link.
-    if (text == kCommunicationProblems) {
-        char port[8];
-        std::snprintf(port, sizeof port, "%X", portBase_);
-        err_ << " (no answer from the console at port 0x" << port << ")";
-    }
-    err_ << "\n";
+    env_.err << "tavik-tool: " << (text == kCommunicationProblems ? NoAnswer(env_) : text) << "\n";
 }
 
 }  // namespace tavik::tool

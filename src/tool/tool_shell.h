@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstdint>
-#include <iosfwd>
 #include <optional>
 #include <string>
 
@@ -9,12 +7,14 @@
 
 namespace tavik::tool {
 
+struct ToolEnv;
+
 // The windows' message boxes as the tool's one-line errors, for the engines
 // the tool shares with the windows. A box they would show twice in a row (the
 // same failure met again) is said once.
 class ToolShell final : public Shell {
   public:
-    ToolShell(std::ostream& err, std::uint16_t portBase) : err_(err), portBase_(portBase) {}
+    explicit ToolShell(ToolEnv& env) : env_(env) {}
 
     MessageAnswer messageBox(const std::string& text, const std::string&, MessageButtons,
                              MessageIcon) override {
@@ -37,8 +37,7 @@ class ToolShell final : public Shell {
     bool linkDead() const { return linkDead_; }
 
   private:
-    std::ostream& err_;
-    std::uint16_t portBase_;
+    ToolEnv& env_;
     std::string last_;
     bool failed_ = false;
     bool linkDead_ = false;

@@ -8,10 +8,13 @@
 #include <vector>
 
 #include "gdbremote/gdb_backend.h"
+#include "gdbremote/stub_shell.h"
+#include "link/check_in_game.h"
 #include "link/link.h"
 #include "link/port_backend_x86.h"
 #include "protocol/cartridge_protocol.h"
 #include "support/fake_gdb_stub.h"
+#include "support/fake_shell.h"
 
 namespace tavik {
 namespace {
@@ -167,6 +170,33 @@ TEST_F(GdbBackendTest, SaysWhatTheStubRefused) {
     link.dataMask = 0xFFFF00FF;  // not one block of addresses
     EXPECT_FALSE(link.SetBreakpoint(0x80011050));
     EXPECT_NE(backend->LastError().find("FFFF00FF"), std::string::npos);
+}
+
+TEST_F(GdbBackendTest, WindowsShowWhatTheStubSaidInPlaceOfTheLinkCardsWords) {
+    ASSERT_TRUE(Open());
+    stub.refused = {'m'};
+    std::uint8_t byte = 0;
+    EXPECT_FALSE(link.ReadMemory(0x80000000, 1, &byte));
+    test::FakeShell desktop;
+    const CommandBackend* remote = nullptr;
+    StubShell shell(desktop, [&remote] { return remote; });
+    const std::string refused = "the debugger stub refused to read memory at 00400000 (E01)";
+    struct Case {
+        bool onStub;
+        const char* text;
+        std::string shown;
+    } cases[] = {
+        {false, kCommunicationProblems, kCommunicationProblems},  // the link card's own
+        {true, kCommunicationProblems, refused},
+        {true, kNotInGame, kNotInGame},
+    };
+    for (const auto& c : cases) {
+        remote = c.onStub ? backend.get() : nullptr;
+        shell.messageBox(c.text, kMessageTitle, MessageButtons::Ok, MessageIcon::None);
+        ASSERT_FALSE(desktop.boxes.empty());
+        EXPECT_EQ(desktop.boxes.back().text, c.shown);
+        EXPECT_EQ(desktop.boxes.back().title, kMessageTitle);
+    }
 }
 
 TEST_F(GdbBackendTest, StepsToTheStoreWhenTheStubHasNoWriteWatchpoints) {

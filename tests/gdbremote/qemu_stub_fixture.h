@@ -42,6 +42,13 @@ class QemuStubFixture : public ::testing::Test {
         link.SetRemote(backend_.get());
     }
 
+    // Lets the stub go (it serves one debugger at a time) for other connections.
+    void Disconnect() {
+        link.SetRemote(nullptr);
+        backend_.reset();
+    }
+    std::string StubAddress() const { return "127.0.0.1:" + std::to_string(qemu_.port()); }
+
     // The console address of a symbol of the program.
     template <class Symbol>
     PsxAddress Console(const Symbol& symbol) const {

@@ -7,10 +7,13 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "counter_malta_symbols.h"
 #include "debug/break_flags.h"
 #include "gdbremote/qemu_stub_fixture.h"
+#include "support/temp_dir.h"
+#include "tool/run_tool.h"
 
 namespace tavik {
 namespace {
@@ -120,17 +123,35 @@ TEST_F(QemuSystemTest, FiftyConnectionsInARowAllWork) {
     // connection still negotiates and reads. Each one lets the program run
     // on as it detaches.
     const std::uint32_t code = link.ReadWord(Console(kTick));
-    link.SetRemote(nullptr);
-    backend_.reset();
-    const std::string stub = "127.0.0.1:" + std::to_string(qemu_.port());
+    Disconnect();
     for (int connection = 0; connection < 50; ++connection) {
         std::string error;
-        auto backend = ConnectGdb(stub, kRamBase, error);
+        auto backend = ConnectGdb(StubAddress(), kRamBase, error);
         ASSERT_TRUE(backend) << "connection " << connection << ": " << error;
         link.SetRemote(backend.get());
         EXPECT_EQ(link.ReadWord(Console(kTick)), code)
             << "connection " << connection << ": " << backend->LastError();
         link.SetRemote(nullptr);
+    }
+}
+
+TEST_F(QemuSystemTest, ARefusedReadIsOneLineAboutTheStub) {
+    // With main RAM put where the board has none (kseg2, unmapped), the stub
+    // refuses every read: tavik-tool says so in one line, whether the command
+    // reads itself or through the memory editor's engine.
+    Disconnect();
+    test::TempDir dir;
+    const std::string said = "tavik-tool: the debugger stub refused to read memory at C0000000 (E";
+    const std::vector<std::string> commands[] = {{"read", "80000000", "4"},
+                                                 {"view", "80000000", "1"}};
+    for (const auto& command : commands) {
+        std::vector<std::string> args{"--target",       "gdb",     "--gdb", StubAddress(),
+                                      "--gdb-ram-base", "C0000000"};
+        args.insert(args.end(), command.begin(), command.end());
+        const test::ToolRun run = test::RunTool(TAVIK_TOOL, args, dir);
+        EXPECT_EQ(run.status, 1) << command[0];
+        EXPECT_EQ(run.err.rfind(said, 0), 0u) << command[0] << ": " << run.err;
+        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << command[0] << ": " << run.err;
     }
 }
 

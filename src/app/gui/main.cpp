@@ -11,6 +11,7 @@
 #include "app/launcher_model.h"
 #include "app/link_target.h"
 #include "context/app_context.h"
+#include "gdbremote/stub_shell.h"
 #include "gdbserve/gdb_server.h"
 #include "gui_common/qt_shell.h"
 #include "platform/current_directory.h"
@@ -68,7 +69,9 @@ int main(int argc, char** argv) {
         gdbPoll.start(10);
     }
 
-    AppContext context(profile, shell, clock, currentDirectory, target.port());
+    // On a debugger stub the windows say what the stub said went wrong.
+    StubShell windowShell(shell, [&target] { return target.remote(); });
+    AppContext context(profile, windowShell, clock, currentDirectory, target.port());
     context.target = &target;
     context.link.SetRemote(target.remote());
     int status = 0;
