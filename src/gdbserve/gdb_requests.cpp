@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "gdbserve/memory_access.h"
+#include "gdbserve/memory_map_xml.h"
 #include "gdbserve/register_access.h"
 #include "gdbserve/target_description.h"
 #include "gdbwire/hex_text.h"
@@ -43,6 +44,33 @@ bool ParseRange(std::string_view text, std::uint32_t& address, std::uint32_t& le
     address = *a;
     length = *n;
     return true;
+}
+
+// A document the debugger reads with "qXfer:OBJECT:read:ANNEX:OFFSET,LENGTH".
+struct Document {
+    std::string_view request;  // up to the annex
+    std::string_view annex;
+    const std::string& (*text)();
+};
+
+constexpr Document kDocuments[] = {
+    {"qXfer:features:read:", "target.xml", TargetXml},
+    {"qXfer:memory-map:read:", "", MemoryMapXml},
+};
+
+// "ANNEX:OFFSET,LENGTH" of `document`: the part asked for, after "m" when
+// more follows and "l" when it is the last; "E00" for an annex not served.
+std::string Transfer(const Document& document, std::string_view fields) {
+    const auto colon = fields.find(':');
+    std::uint32_t offset = 0;
+    std::uint32_t length = 0;
+    if (colon == std::string_view::npos || !ParseRange(fields.substr(colon + 1), offset, length))
+        return kError;
+    if (fields.substr(0, colon) != document.annex) return "E00";
+    const std::string& text = document.text();
+    if (offset >= text.size()) return "l";
+    const std::string part = text.substr(offset, std::min(length, GdbRequests::kPacketSize - 8));
+    return (offset + part.size() < text.size() ? "m" : "l") + part;
 }
 
 Reply Answered(std::string text) {
@@ -200,25 +228,15 @@ std::string GdbRequests::ChangePoint(std::string_view request) {
 std::string GdbRequests::Query(std::string_view request) {
     if (request == "qSupported" || StartsWith(request, "qSupported:"))
         return "PacketSize=" + HexNumber(kPacketSize) +
-               ";qXfer:features:read+;QStartNoAckMode+;swbreak+;hwbreak+";
+               ";qXfer:features:read+;qXfer:memory-map:read+;QStartNoAckMode+;swbreak+;hwbreak+";
     if (request == "qAttached" || StartsWith(request, "qAttached:"))
         return "1";  // the game was running before the debugger came: detach, not kill, on quit
     if (request == "qC") return "QC1";
     if (request == "qfThreadInfo") return "m1";
     if (request == "qsThreadInfo") return "l";
-    constexpr std::string_view kFeatures = "qXfer:features:read:";
-    if (StartsWith(request, kFeatures)) {
-        const std::string_view fields = request.substr(kFeatures.size());
-        const auto colon = fields.find(':');
-        std::uint32_t offset = 0;
-        std::uint32_t length = 0;
-        if (colon == std::string_view::npos ||
-            !ParseRange(fields.substr(colon + 1), offset, length))
-            return kError;
-        const auto reply =
-            FeaturesReply(fields.substr(0, colon), offset, std::min(length, kPacketSize - 8));
-        return reply ? *reply : "E00";
-    }
+    for (const Document& document : kDocuments)
+        if (StartsWith(request, document.request))
+            return Transfer(document, request.substr(document.request.size()));
     return kNotSupported;
 }
 

@@ -45,13 +45,4 @@ const std::string& TargetXml() {
     return xml;
 }
 
-std::optional<std::string> FeaturesReply(std::string_view annex, std::uint32_t offset,
-                                         std::uint32_t length) {
-    if (annex != "target.xml") return std::nullopt;
-    const std::string& xml = TargetXml();
-    if (offset >= xml.size()) return std::string("l");
-    const std::string part = xml.substr(offset, length);
-    return (offset + part.size() < xml.size() ? "m" : "l") + part;
-}
-
 }  // namespace tavik::gdbserve

@@ -130,6 +130,26 @@ TEST_F(GdbMultiarchTest, WatchOnLivesCatchesTheStore) {
     EXPECT_EQ(tool.Wait(kExitMs), 0);
 }
 
+// The server's memory map: gdb shows it, keeps off what is not there and
+// writes no ROM (a breakpoint there goes to the interpreter's hardware ones).
+TEST_F(GdbMultiarchTest, MemoryMapTellsGdbRamFromRomAndWhatIsNotThere) {
+    ChildProcess tool;
+    const auto port =
+        Serve(tool, {TAVIK_TOOL, "--run", std::to_string(kRunMs), "--gdb-listen", "0", "serve"});
+    ASSERT_TRUE(port);
+    const GdbRun gdb = RunGdb(
+        *port, {"info mem", "x/bx 0x1f801000", "set {char}0xbfc00000 = 1", "break *0xbfc00100"});
+    ASSERT_EQ(gdb.status, 0) << gdb.out;
+    for (const char* needle :
+         {"Using memory regions provided by the target.", "0x00000000 0x00200000 rw",
+          "0xffffffff80000000 0xffffffff80200000 rw", "0xffffffff9f800000 0xffffffff9f800400 rw",
+          "0xffffffffbfc00000 0xffffffffbfc80000 ro", "Cannot access memory at address 0x1f801000",
+          "Cannot access memory at address 0xbfc00000",
+          "automatically using hardware breakpoints for read-only addresses"})
+        EXPECT_NE(gdb.out.find(needle), std::string::npos) << needle << "\n" << gdb.out;
+    EXPECT_EQ(tool.Wait(kExitMs), 0);
+}
+
 TEST_F(GdbMultiarchTest, TheProgramServesTheConsoleItShows) {
     ChildProcess program;
     const auto port = Serve(program, {TAVIK_PROGRAM, "--gdb-listen", "0"},

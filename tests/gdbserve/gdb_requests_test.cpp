@@ -2,9 +2,11 @@
 // gdb-multiarch makes, memory, registers and the bookkeeping of points.
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
+#include "gdbserve/memory_map_xml.h"
 #include "gdbserve/register_access.h"
 #include "gdbserve/target_description.h"
 #include "gdbwire/packet_codec.h"
@@ -22,6 +24,24 @@ using sim::demo_game::kUpdateGame;
 class GdbRequestsTest : public GdbServerTest {
   protected:
     void SetUp() override { Attach(); }
+
+    // A document read with `request` ("qXfer:OBJECT:read:ANNEX:") 0x100
+    // bytes at a time, as gdb reads it, to its "l"; past its end, "l" alone.
+    std::string ReadInParts(const std::string& request) {
+        std::string text;
+        for (int part = 0; part < 100; ++part) {
+            const std::string reply =
+                Ask(Cat(request, HexNumber(static_cast<std::uint32_t>(text.size())), ",100"));
+            EXPECT_FALSE(reply.empty()) << "after " << text.size() << " bytes";
+            if (reply.empty()) break;
+            text += reply.substr(1);
+            if (reply[0] == 'l') break;
+            EXPECT_EQ(reply[0], 'm') << reply;
+        }
+        EXPECT_EQ(Ask(Cat(request, HexNumber(static_cast<std::uint32_t>(text.size())), ",100")),
+                  "l");
+        return text;
+    }
 };
 
 struct Exchange {
@@ -34,7 +54,8 @@ struct Exchange {
 TEST_F(GdbRequestsTest, AnswersTheHandshake) {
     const std::vector<Exchange> exchanges = {
         {"qSupported:multiprocess+;swbreak+;hwbreak+;xmlRegisters=i386",
-         "PacketSize=4000;qXfer:features:read+;QStartNoAckMode+;swbreak+;hwbreak+"},
+         "PacketSize=4000;qXfer:features:read+;qXfer:memory-map:read+;QStartNoAckMode+;swbreak+;"
+         "hwbreak+"},
         {"qAttached", "1"},
         {"qAttached:1", "1"},
         {"qC", "QC1"},
@@ -51,6 +72,8 @@ TEST_F(GdbRequestsTest, AnswersTheHandshake) {
         {"Z9,80010000,4", ""},
         {"qXfer:features:read:other.xml:0,100", "E00"},
         {"qXfer:features:read:target.xml", "E01"},
+        {"qXfer:memory-map:read:target.xml:0,100", "E00"},
+        {"qXfer:auxv:read::0,100", ""},
     };
     for (const Exchange& exchange : exchanges)
         EXPECT_EQ(Ask(exchange.request), exchange.reply) << exchange.request;
@@ -63,15 +86,7 @@ TEST_F(GdbRequestsTest, AnUnknownRequestGetsTheEmptyPacket) {
 }
 
 TEST_F(GdbRequestsTest, TargetDescriptionComesInPartsAndNamesTheR3000) {
-    std::string xml;
-    for (int part = 0; part < 100; ++part) {
-        const std::string reply = Ask("qXfer:features:read:target.xml:" +
-                                      HexNumber(static_cast<std::uint32_t>(xml.size())) + ",100");
-        ASSERT_FALSE(reply.empty());
-        xml += reply.substr(1);
-        if (reply[0] == 'l') break;
-        ASSERT_EQ(reply[0], 'm');
-    }
+    const std::string xml = ReadInParts("qXfer:features:read:target.xml:");
     EXPECT_EQ(xml, TargetXml());
     for (const char* needle :
          {"<architecture>mips:3000</architecture>", "org.gnu.gdb.mips.cpu", "org.gnu.gdb.mips.cp0",
@@ -79,9 +94,59 @@ TEST_F(GdbRequestsTest, TargetDescriptionComesInPartsAndNamesTheR3000) {
           "name=\"status\" bitsize=\"32\" regnum=\"32\"",
           "name=\"fir\" bitsize=\"32\" regnum=\"71\""})
         EXPECT_NE(xml.find(needle), std::string::npos) << needle;
-    EXPECT_EQ(Ask("qXfer:features:read:target.xml:" +
-                  HexNumber(static_cast<std::uint32_t>(xml.size())) + ",100"),
-              "l");
+}
+
+// The map tells gdb what the server serves: each region's ends read, a "ram"
+// region takes writes and a "rom" one refuses them, and the bytes around a
+// region are no memory unless another region has them.
+TEST_F(GdbRequestsTest, MemoryMapNamesWhatIsRamWhatIsRomAndNothingElse) {
+    const std::string xml = ReadInParts("qXfer:memory-map:read::");
+    EXPECT_EQ(xml, MemoryMapXml());
+    struct Mapped {
+        std::string type;
+        std::uint64_t start;
+        std::uint64_t end;  // past the last byte
+    };
+    std::vector<Mapped> map;
+    const std::regex entry(
+        R"re(<memory type="(\w+)" start="0x([0-9a-f]+)" length="0x([0-9a-f]+)"/>)re");
+    for (std::sregex_iterator it(xml.begin(), xml.end(), entry), end; it != end; ++it) {
+        const std::uint64_t written = std::stoull((*it)[2], nullptr, 16);
+        const auto start = static_cast<std::uint32_t>(written);
+        EXPECT_EQ(written, start >= 0x80000000u ? 0xFFFFFFFF00000000u | start : start)
+            << "sign-extended, as gdb takes a MIPS address";
+        map.push_back({(*it)[1], start, start + std::stoull((*it)[3], nullptr, 16)});
+    }
+    const auto typeAt = [&map](std::uint64_t address) {
+        for (const Mapped& region : map)
+            if (address >= region.start && address < region.end) return region.type;
+        return std::string();
+    };
+    EXPECT_EQ(typeAt(kLives.address), "ram");
+    EXPECT_EQ(typeAt(0x1F800000), "ram") << "the scratch pad";
+    EXPECT_EQ(typeAt(0xBFC00000), "rom") << "the BIOS";
+    EXPECT_EQ(typeAt(0x9F000000), "rom") << "the expansion ROM";
+    EXPECT_EQ(typeAt(0x1F801000), "") << "the I/O window";
+
+    std::uint64_t previousEnd = 0;
+    for (const Mapped& region : map) {
+        const std::string where =
+            Cat(region.type, " at ", HexNumber(static_cast<std::uint32_t>(region.start)));
+        EXPECT_GE(region.start, previousEnd) << where << ": in address order, apart";
+        previousEnd = region.end;
+        for (const std::uint64_t address : {region.start, region.end - 1}) {
+            const std::string at = HexNumber(static_cast<std::uint32_t>(address));
+            const std::string byte = Ask(Cat("m", at, ",1"));
+            ASSERT_EQ(byte.size(), 2u) << where << ": " << at << " reads " << byte;
+            EXPECT_EQ(Ask(Cat("M", at, ",1:", byte)), region.type == "ram" ? "OK" : "E01") << at;
+        }
+        for (const std::uint64_t outside : {region.start - 1, region.end}) {
+            // Below 0 comes out past 4 GiB: no address either.
+            if (outside > 0xFFFFFFFFu || !typeAt(outside).empty()) continue;
+            EXPECT_EQ(Ask(Cat("m", HexNumber(static_cast<std::uint32_t>(outside)), ",1")), "E01")
+                << where;
+        }
+    }
 }
 
 TEST_F(GdbRequestsTest, AttachingHoldsTheGameAndReportsWhereItStands) {
@@ -191,13 +256,20 @@ TEST_F(GdbRequestsTest, RegistersReadAndWriteByTheMipsNumbers) {
 
 TEST_F(GdbRequestsTest, PointsAreCheckedAndRemovedOneByOne) {
     const std::vector<Exchange> exchanges = {
-        {"Z0,80010000,4", "OK"},  {"Z0,80010000,4", "OK"},  // twice: removed twice
-        {"z0,80010000,4", "OK"},  {"z0,80010000,4", "OK"},      {"z0,80010000,4", "E01"},
-        {"Z2,80011050,0", "E01"},                                // watches nothing
-        {"Z2,80011050,1", "OK"},  {"z2,80011050,2", "E01"},      // not the one set
-        {"z2,80011050,1", "OK"},  {"Z1,80010000,4;X1,0", "OK"},  // conditions are not offered, the
-                                                                 // point is
-        {"z1,80010000,4", "OK"},  {"Z0,zz,4", "E01"},           {"Z0", "E01"},
+        {"Z0,80010000,4", "OK"},
+        {"Z0,80010000,4", "OK"},  // twice: removed twice
+        {"z0,80010000,4", "OK"},
+        {"z0,80010000,4", "OK"},
+        {"z0,80010000,4", "E01"},
+        {"Z2,80011050,0", "E01"},  // watches nothing
+        {"Z2,80011050,1", "OK"},
+        {"z2,80011050,2", "E01"},  // not the one set
+        {"z2,80011050,1", "OK"},
+        {"Z1,80010000,4;X1,0", "OK"},  // conditions are not offered, the
+                                       // point is
+        {"z1,80010000,4", "OK"},
+        {"Z0,zz,4", "E01"},
+        {"Z0", "E01"},
         {"Zx,80010000,4", "E01"},
     };
     for (const Exchange& exchange : exchanges)
