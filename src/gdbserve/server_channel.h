@@ -46,8 +46,10 @@ class ServerChannel {
 
     // After "QStartNoAckMode" neither end acknowledges packets.
     void SetNoAck(bool noAck) { noAck_ = noAck; }
-    // The debugger hung up, or was dropped.
-    bool closed() const { return state_ != State::Open; }
+    // The debugger was dropped, or hung up and all it sent is taken.
+    bool closed() const {
+        return state_ == State::Dropped || (state_ == State::HungUp && incoming_.empty());
+    }
 
   private:
     enum class State : std::uint8_t { Open, HungUp, Dropped };

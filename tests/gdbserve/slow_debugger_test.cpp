@@ -1,11 +1,13 @@
 // Debuggers that keep up badly, played through the scripted connection: one
-// that acknowledges late, one that refuses replies, one that reads late and
-// one that reads nothing. No poll waits on any of them.
+// that acknowledges late, one that refuses replies, one that reads late, one
+// that reads nothing and one that sends everything at once. No poll waits on
+// any of them.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "gdbserve/server_channel.h"
 #include "gdbwire/hex_text.h"
@@ -86,6 +88,25 @@ TEST_F(SlowDebuggerTest, ADebuggerThatLetsTheOutputOverflowIsDropped) {
     EXPECT_FALSE(server.DebuggerAttached());
     EXPECT_EQ(server.TakeSessionEnd(), GdbSession::End::Dropped);
     EXPECT_TRUE(console.GameRunning());
+}
+
+// Requests sent all at once, then a detach: a poll answers a few, the next
+// polls the rest, and the detach comes last.
+TEST_F(SlowDebuggerTest, RequestsSentAllAtOnceAreAnsweredOverSeveralPolls) {
+    constexpr int kRequests = 3 * GdbSession::kRequestsPerPoll;
+    for (int n = 0; n < kRequests; ++n) wire->SendPacket("m80011050,1");
+    wire->SendPacket("D");
+    PollWithinBound(server);
+    EXPECT_EQ(Packets(wire->Take()).size(), static_cast<std::size_t>(GdbSession::kRequestsPerPoll));
+    std::vector<std::string> replies;
+    for (int poll = 0; poll < kRequests && server.DebuggerAttached(); ++poll) {
+        PollWithinBound(server);
+        for (const std::string& reply : Packets(wire->Take())) replies.push_back(reply);
+    }
+    ASSERT_EQ(replies.size(),
+              static_cast<std::size_t>(kRequests - GdbSession::kRequestsPerPoll + 1));
+    EXPECT_EQ(replies.back(), "OK");
+    EXPECT_EQ(server.TakeSessionEnd(), GdbSession::End::Detached);
 }
 
 }  // namespace
