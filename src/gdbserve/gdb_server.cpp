@@ -40,25 +40,26 @@ std::unique_ptr<GdbServer> GdbServer::Listen(sim::SimulatedConsole& console, std
 
 void GdbServer::Poll(int waitMs) {
     if (session_ == nullptr) {
-        auto stream = connections_->Accept(waitMs);
+        auto stream = next_ != nullptr ? std::move(next_) : connections_->Accept(waitMs);
         if (stream == nullptr) return;
         lastEnd_ = GdbSession::End::None;
         session_ = std::make_unique<GdbSession>(console_, std::move(stream));
         waitMs = 0;
     }
+    // One who connected is taken before the session reads: a hang-up that
+    // came before them is read now, so the next debugger is not turned away
+    // for the last one, who already left (tavik-tool calls in a row).
+    auto newcomer = connections_->Accept(0);
     session_->Poll(waitMs);
     if (session_->Ended() != GdbSession::End::None) {
-        // One who came meanwhile is taken at the next poll, once the caller
-        // has seen how this one left.
         lastEnd_ = session_->Ended();
         session_.reset();
-        return;
+        // Answered from the next poll on, once the caller has seen how the
+        // last one left.
+        next_ = std::move(newcomer);
     }
-    // A second debugger would wait unanswered: closing its connection tells
-    // it at once. Only now that the session has read its debugger's hang-up,
-    // if one came: the next debugger comes as soon as the last one left.
-    while (connections_->Accept(0) != nullptr) {
-    }
+    // A second debugger would wait unanswered: closing its connection (as
+    // `newcomer` goes) tells it at once.
 }
 
 GdbSession::End GdbServer::TakeSessionEnd() {

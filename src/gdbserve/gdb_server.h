@@ -50,6 +50,7 @@ class GdbServer {
     sim::SimulatedConsole& console_;
     std::unique_ptr<ConnectionSource> connections_;
     std::unique_ptr<GdbSession> session_;
+    std::unique_ptr<ByteStream> next_;  // came as the last debugger left
     GdbSession::End lastEnd_ = GdbSession::End::None;
     std::uint16_t port_ = 0;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "server_fixture.h"
 #include "sim/game/demo_game_symbols.h"
@@ -230,6 +231,21 @@ TEST_F(GdbSessionTest, ASecondDebuggerIsTurnedAway) {
     server.Poll();
     EXPECT_TRUE(second->streamGone);
     EXPECT_EQ(Ask("m80011050,1"), "03");
+}
+
+// The next debugger connects as the last one hangs up, before the server
+// has read the hang-up: it is the next one, not a second one.
+TEST_F(GdbSessionTest, TheNextDebuggerIsAnsweredThoughTheLastOneJustLeft) {
+    auto next = std::make_shared<Wire>();
+    next->leaving = wire;
+    waiting->push_back(next);
+    next->SendPacket("m80011050,1");
+    server.Poll();
+    EXPECT_FALSE(next->streamGone) << "turned away";
+    EXPECT_EQ(server.TakeSessionEnd(), GdbSession::End::Dropped);
+    server.Poll();
+    EXPECT_TRUE(server.DebuggerAttached());
+    EXPECT_EQ(Packets(next->Take()), std::vector<std::string>{"03"});
 }
 
 }  // namespace

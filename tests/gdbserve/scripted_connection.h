@@ -26,6 +26,9 @@ struct Wire {
     // What the connection still takes from the server before it is full (a
     // debugger that does not read); unbounded unless a test says otherwise.
     std::size_t room = SIZE_MAX;
+    // A debugger that hangs up just as this one connects, as tavik-tool's
+    // calls in a row come and go.
+    std::shared_ptr<Wire> leaving;
 
     void Send(std::string_view bytes) {
         toServer.insert(toServer.end(), bytes.begin(), bytes.end());
@@ -74,6 +77,7 @@ class ScriptedConnections final : public ConnectionSource {
         if (waiting_->empty()) return nullptr;
         auto wire = waiting_->front();
         waiting_->pop_front();
+        if (wire->leaving) wire->leaving->closed = true;
         return std::make_unique<ScriptedStream>(std::move(wire));
     }
 
