@@ -15,6 +15,7 @@ class ConsoleProbe {
   public:
     explicit ConsoleProbe(std::uint16_t port = 0) : port_(port) {}
     void SetPort(std::uint16_t port) { port_ = port; }
+    std::uint16_t port() const { return port_; }
 
     std::optional<std::vector<std::uint8_t>> Read(std::uint32_t address, std::uint32_t count);
     // A little-endian value of 1, 2 or 4 bytes.
