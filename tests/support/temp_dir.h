@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,12 @@ struct TempDir {
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
     std::string File(const std::string& name) const { return (path / name).string(); }
+    // A file of `size` zero bytes in the folder; its path.
+    std::string ZeroFile(const std::string& name, std::size_t size) const {
+        const std::string file = File(name);
+        std::ofstream(file, std::ios::binary) << std::string(size, '\0');
+        return file;
+    }
 };
 
 }  // namespace tavik::test

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <string>
 
 #include "support/temp_dir.h"
@@ -25,11 +24,6 @@ struct ToolDisasmInput : ::testing::Test {
     ToolRun Disasm(const std::string& path) {
         return RunTool("timeout", {kTimeLimit, TAVIK_TOOL, "disasm", "--no-comment", path}, dir);
     }
-    std::string WriteZeros(const std::string& name, std::size_t size) {
-        const std::string path = dir.File(name);
-        std::ofstream(path, std::ios::binary) << std::string(size, '\0');
-        return path;
-    }
 };
 
 TEST_F(ToolDisasmInput, WhatIsNotAFileOfMainRamsSizeIsRefusedAtOnce) {
@@ -45,8 +39,8 @@ TEST_F(ToolDisasmInput, WhatIsNotAFileOfMainRamsSizeIsRefusedAtOnce) {
         {"an endless device", "/dev/zero", "cannot read the file"},
         {"a pipe nobody writes to", fifo, "cannot read the file"},
         {"a folder", dir.path.string(), "cannot read the file"},
-        {"3 MB", WriteZeros("three.bin", 3 * 1024 * 1024), large},
-        {"one byte past main RAM", WriteZeros("past.bin", kMainRam + 1), large},
+        {"3 MB", dir.ZeroFile("three.bin", 3 * 1024 * 1024), large},
+        {"one byte past main RAM", dir.ZeroFile("past.bin", kMainRam + 1), large},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -58,7 +52,7 @@ TEST_F(ToolDisasmInput, WhatIsNotAFileOfMainRamsSizeIsRefusedAtOnce) {
 }
 
 TEST_F(ToolDisasmInput, AFileOfMainRamsSizeIsShownWhole) {
-    const ToolRun run = Disasm(WriteZeros("ram.bin", kMainRam));
+    const ToolRun run = Disasm(dir.ZeroFile("ram.bin", kMainRam));
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), kMainRam / 4);
     // The last word at the base address (80010000) + 1FFFFC.

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -22,18 +21,12 @@ namespace {
 
 struct ToolFileErrors : ::testing::Test {
     TempDir dir;
-
-    std::string WriteFile(const std::string& name, std::size_t size) {
-        const std::string path = dir.File(name);
-        std::ofstream(path, std::ios::binary) << std::string(size, '\0');
-        return path;
-    }
 };
 
 TEST_F(ToolFileErrors, NameTheFileThatCannotBeReadOnOneLine) {
     const std::string missing = dir.File("missing");
     const std::string folder = dir.path.string();
-    const std::string dump = WriteFile("zero.mem", 0x200000);
+    const std::string dump = dir.ZeroFile("zero.mem", 0x200000);
     const std::vector<std::string> search = {"search", "--width", "1", "--range", "0-F", dump};
     struct Case {
         const char* name;
@@ -55,7 +48,7 @@ TEST_F(ToolFileErrors, NameTheFileThatCannotBeReadOnOneLine) {
          "cannot open the memory dump: " + folder,
          ""},
         {"search, a short dump",
-         {"search", "--width", "1", WriteFile("short.mem", 0x1FFFFF)},
+         {"search", "--width", "1", dir.ZeroFile("short.mem", 0x1FFFFF)},
          "not a memory dump (it must hold at least 2097152 bytes): " + dir.File("short.mem"),
          ""},
         {"search, a step's dump missing", with(search, {"equal", missing}),
@@ -94,7 +87,7 @@ TEST_F(ToolFileErrors, NameTheFileThatCannotBeWrittenAndWhyOnOneLine) {
     MemDumpFile calls;
     for (std::uint32_t i = 0; i < 1000; ++i) calls.Put(0x80010000 + 4 * i, {0x0C004000 + i});
     calls.Save(dump);
-    const std::string plain = WriteFile("plain", 1);
+    const std::string plain = dir.ZeroFile("plain", 1);
     fs::create_directories(dir.path / "folder" / "TavikJAL.txt");
     struct Writer {
         const char* name;
@@ -161,7 +154,7 @@ TEST_F(ToolFileErrors, ReadOutFollowsALinkAndRefusesAnEmptyName) {
         SCOPED_TRACE(there ? "a link to a file" : "a link to a file not made yet");
         std::filesystem::remove(dir.path / "real.mem");
         std::filesystem::remove(dir.path / "link.mem");
-        if (there) WriteFile("real.mem", 3);
+        if (there) dir.ZeroFile("real.mem", 3);
         std::filesystem::create_symlink("real.mem", dir.path / "link.mem");
         const ToolRun run =
             RunTool(TAVIK_TOOL, {"read", "80000000", "10", "--out", dir.File("link.mem")}, dir);
