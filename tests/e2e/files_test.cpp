@@ -1,5 +1,6 @@
 // What the windows leave on disk: a project with a typed label, saved and
-// opened again, and a cheat file saved from the Result/Code editor.
+// opened again, a cheat file saved from the Result/Code editor, and one as
+// emulator users download them read into it.
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -104,6 +105,46 @@ TEST_F(Files, TheActiveCodeSavedAsACheatFileFromTheFileMenu) {
     ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(work / "codes.cht"); }));
     Tool("cht export --row 0:0 two.rst expected.cht");
     EXPECT_EQ(Bytes(work / "codes.cht"), Bytes(work / "expected.cht"));
+    ExitTavik();
+}
+
+TEST_F(Files, ADownloadedCheatFileReadIntoTheResultEditor) {
+    // CR LF ends, lowercase hex, every separator, and codes no line can hold.
+    std::ofstream(work / "downloaded.cht", std::ios::binary)
+        << "cheats = 6\r\n\r\n"
+           "cheat0_desc = \"Infinite Lives\"\r\ncheat0_code = \"8001104e+0003\"\r\n"
+           "cheat0_enable = false\r\n\r\n"
+           "cheat1_desc = \"Max Score\"\r\ncheat1_code = \"80011048:9999\"\r\n\r\n"
+           "cheat2_desc = \"Level (enter it)\"\r\ncheat2_code = \"800110a0 00??\"\r\n\r\n"
+           "cheat3_desc = \"Joker\"\r\ncheat3_code = \"D0011040 0010+80011048 0000\"\r\n\r\n"
+           "cheat4_desc = \"Timer\"\r\ncheat4_code = \"30011051 0063\"\r\n\r\n"
+           "cheat5_desc = \"Speed\"\r\ncheat5_code = \"80011052 0002\"\r\n";
+    Tool("cht import downloaded.cht expected.rst");
+    ASSERT_TRUE(std::filesystem::exists(work / "expected.rst"));
+
+    ASSERT_NO_FATAL_FAILURE(StartTavik());
+    ClickLauncher(LauncherButton::ResultEditor);
+    const XWindow editor = Focus(kResultEditor);
+    const QImage empty = Picture(editor);
+    // File / ｴﾐｭﾚｰﾀ用ｺｰﾄﾞ / .chtを読み込む: up from the menu's end (Exit) to the
+    // submenu, into it, up to its last entry.
+    OpenFileMenu(editor);
+    desktop->Key("Up");
+    desktop->Key("Up");
+    desktop->Key("Right");
+    desktop->Key("Up");
+    desktop->Key("Return");
+    ChooseFile("Open", work / "downloaded.cht");
+    AnswerMessage();  // what was taken and what was left out
+    ASSERT_TRUE(WaitRedrawn(editor, empty)) << "the list never showed";
+    WaitSettled(editor);
+
+    const XWindow focused = Focus(kResultEditor);
+    OpenFileMenu(focused);
+    desktop->Key("s");  // "&Save Result File"
+    ChooseFile("Save As", work / "imported.rst");
+    ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(work / "imported.rst"); }));
+    EXPECT_EQ(Bytes(work / "imported.rst"), Bytes(work / "expected.rst"));
     ExitTavik();
 }
 
