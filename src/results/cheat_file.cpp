@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "platform/atomic_file.h"
 #include "results/cheat_config.h"
 #include "results/cheat_manager_form.h"
 #include "results/result_file.h"
@@ -157,15 +158,16 @@ CheatFileStatus ReadCheatFile(const std::string& path, CheatFileRead& read) {
     return CheatFileStatus::Ok;
 }
 
-CheatFileStatus SaveCheatFile(const std::string& path, std::span<const CheatCode> codes) {
-    const std::string text = EncodeCheatFile(codes);
-    const auto* data = reinterpret_cast<const std::uint8_t*>(text.data());
-    return WriteWholeFile(path, {data, text.size()}) == FileStatus::Ok
-               ? CheatFileStatus::Ok
-               : CheatFileStatus::CannotWrite;
+CheatFileStatus SaveCheatFile(const std::string& path, std::span<const CheatCode> codes,
+                              std::string* reason) {
+    const AtomicWriteResult written = WriteFileAtomically(path, EncodeCheatFile(codes));
+    if (written.ok()) return CheatFileStatus::Ok;
+    if (reason != nullptr) *reason = written.reason;
+    return CheatFileStatus::CannotWrite;
 }
 
-std::string CheatFileMessage(CheatFileStatus status, const std::string& path) {
+std::string CheatFileMessage(CheatFileStatus status, const std::string& path,
+                             std::string_view reason) {
     switch (status) {
         case CheatFileStatus::Ok:
             return {};
@@ -174,7 +176,9 @@ std::string CheatFileMessage(CheatFileStatus status, const std::string& path) {
         case CheatFileStatus::TooLarge:
             return "Not a cheat file (larger than 4 MiB)\n" + path;
         case CheatFileStatus::CannotWrite:
-            return std::string(kResultWriteError) + "\n" + path;
+            return (reason.empty() ? std::string(kResultWriteError)
+                                   : WithReason(kResultWriteError, reason)) +
+                   "\n" + path;
     }
     return {};
 }

@@ -61,9 +61,14 @@ CheatFileRead DecodeCheatFile(std::string_view text);
 enum class CheatFileStatus { Ok, CannotOpen, TooLarge, CannotWrite };
 
 CheatFileStatus ReadCheatFile(const std::string& path, CheatFileRead& read);
-CheatFileStatus SaveCheatFile(const std::string& path, std::span<const CheatCode> codes);
+// On CannotWrite `reason`, when given, gets the system's reason ("No space
+// left on device").
+CheatFileStatus SaveCheatFile(const std::string& path, std::span<const CheatCode> codes,
+                              std::string* reason = nullptr);
 
-// A message for the user about a failed read or write ("Tavik" box).
-std::string CheatFileMessage(CheatFileStatus status, const std::string& path);
+// A message for the user about a failed read or write ("Tavik" box); the
+// reason of a failed write follows the window's text on its line.
+std::string CheatFileMessage(CheatFileStatus status, const std::string& path,
+                             std::string_view reason = {});
 
 }  // namespace tavik

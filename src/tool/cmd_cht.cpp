@@ -102,9 +102,9 @@ int RunExport(ToolEnv& env, ToolArgs args) {
         return kExitOk;
     }
     const std::string& target = request.files[1];
-    const CheatFileStatus saved = SaveCheatFile(target, selection.codes);
-    if (saved != CheatFileStatus::Ok)
-        return FileError(env.err, CheatFileMessage(saved, target), target);
+    std::string reason;
+    if (SaveCheatFile(target, selection.codes, &reason) != CheatFileStatus::Ok)
+        return WriteError(env.err, target, reason);
     env.out << selection.codes.size() << (selection.codes.size() == 1 ? " code\n" : " codes\n");
     return kExitOk;
 }
@@ -116,9 +116,9 @@ int RunImport(ToolEnv& env, ToolArgs args) {
     ResultList list;
     const CheatImport import = ImportCheatFile(source, list);
     if (!import.ok()) return FileError(env.err, import.error, source);
-    const ResultFileError saved = SaveResultFile(target, list);
-    if (saved != ResultFileError::None)
-        return FileError(env.err, ResultFileMessage(saved, target), target);
+    std::string reason;
+    if (SaveResultFile(target, list, &reason) != ResultFileError::None)
+        return WriteError(env.err, target, reason);
     env.out << import.message << "\n";
     return kExitOk;
 }

@@ -20,6 +20,7 @@
 #include "controls.h"
 #include "fake_launcher.h"
 #include "gui_common/widget_ids.h"
+#include "platform/atomic_file.h"
 #include "results/result_file.h"
 #include "results/whole_file.h"
 #include "search/fake_card.h"
@@ -185,7 +186,7 @@ TEST_F(CodeSearchWindowTest, ButtonsFollowTheStateOfTheSearch) {
 TEST_F(CodeSearchWindowTest, OffLineTheButtonsFollowTheSameRules) {
     const std::string dump = (dir.path / "ram.mem").string();
     card.Poke8(0x10010, 3);
-    ASSERT_TRUE(WriteWholeFile(dump, card.ram) == FileStatus::Ok);
+    ASSERT_TRUE(WriteFileAtomically(dump, card.ram).ok());
     test::Click(*window(), IDC_OFFLINE);
 
     shell.chooseFile((dir.path / "missing.mem").string());
@@ -198,7 +199,7 @@ TEST_F(CodeSearchWindowTest, OffLineTheButtonsFollowTheSameRules) {
     Click(IDC_START_SEARCH);
     EXPECT_EQ(Label(IDC_RESULTS), QStringLiteral("256"));
     card.ram[0x10010] = 2;
-    ASSERT_TRUE(WriteWholeFile(dump, card.ram) == FileStatus::Ok);
+    ASSERT_TRUE(WriteFileAtomically(dump, card.ram).ok());
     shell.chooseFile(dump);
     Click(IDC_LESS_THAN);
     EXPECT_EQ(Label(IDC_RESULTS), QStringLiteral("1"));
@@ -212,7 +213,7 @@ TEST_F(CodeSearchWindowTest, OffLineTheButtonsFollowTheSameRules) {
 // A dump read off-line moves the bar piece by piece, as a snapshot does.
 TEST_F(CodeSearchWindowTest, OffLineTheProgressBarStepsThroughTheDump) {
     const std::string dump = (dir.path / "ram.mem").string();
-    ASSERT_TRUE(WriteWholeFile(dump, card.ram) == FileStatus::Ok);
+    ASSERT_TRUE(WriteFileAtomically(dump, card.ram).ok());
     test::Click(*window(), IDC_OFFLINE);
     auto* bar = window()->findChild<QProgressBar*>(IdName(IDC_PROGRESS));
     QSignalSpy moves(bar, &QProgressBar::valueChanged);

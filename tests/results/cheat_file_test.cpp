@@ -267,9 +267,11 @@ TEST_F(CheatFiles, FilesThatCannotBeReadOrWritten) {
     EXPECT_EQ(EncodeResultFile(list), before);
 
     const std::string nowhere = dir.File("no/such/folder/out.cht");
-    EXPECT_EQ(SaveCheatFile(nowhere, {}), CheatFileStatus::CannotWrite);
-    EXPECT_EQ(CheatFileMessage(CheatFileStatus::CannotWrite, nowhere),
-              "書き込みエラー\n" + nowhere);
+    std::string reason;
+    EXPECT_EQ(SaveCheatFile(nowhere, {}, &reason), CheatFileStatus::CannotWrite);
+    EXPECT_EQ(reason, "No such file or directory");
+    EXPECT_EQ(CheatFileMessage(CheatFileStatus::CannotWrite, nowhere, reason),
+              "書き込みエラー: No such file or directory\n" + nowhere);
     EXPECT_FALSE(std::filesystem::exists(dir.File("no")));
 }
 

@@ -126,7 +126,7 @@ TEST_F(ToolChtTest, FilesItRefuseWriteNothing) {
          "The line of 80200000 lies outside main RAM (80000000-801FFFFF): no code writes it: " +
              outside},
         {{"cht", "export", WriteRst(), dir.File("no/such/folder/out.cht")},
-         "書き込みエラー: " + dir.File("no/such/folder/out.cht")},
+         "cannot write " + dir.File("no/such/folder/out.cht") + ": No such file or directory"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.err);

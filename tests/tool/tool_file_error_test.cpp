@@ -5,7 +5,6 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -89,6 +88,13 @@ TEST_F(ToolFileErrors, NameTheFileThatCannotBeWrittenAndWhyOnOneLine) {
     calls.Save(dump);
     const std::string plain = dir.ZeroFile("plain", 1);
     fs::create_directories(dir.path / "folder" / "TavikJAL.txt");
+    // What the cheat-file writers read: a list and its codes.
+    const std::string rst = dir.File("codes.rst");
+    const std::string cht = dir.File("codes.cht");
+    const std::vector<std::string> search = {"search", "--width", "1",     "--range",
+                                             "0-FFF",  dump,      "--rst", rst};
+    ASSERT_EQ(RunTool(TAVIK_TOOL, search, dir).status, 0);
+    ASSERT_EQ(RunTool(TAVIK_TOOL, {"cht", "export", rst, cht}, dir).status, 0);
     struct Writer {
         const char* name;
         std::vector<std::string> args;  // the file's path follows
@@ -102,6 +108,8 @@ TEST_F(ToolFileErrors, NameTheFileThatCannotBeWrittenAndWhyOnOneLine) {
         {"report", {"report", "jal", "--mem", dump, "--out"}, true},
         {"search", {"search", "--width", "1", "--range", "0-FFF", dump, "--rst"}},
         {"download", {"download", "80010000", "8001FFFF"}},
+        {"cht export", {"cht", "export", rst}},
+        {"cht import", {"cht", "import", cht}},
     };
     struct Place {
         const char* what;
@@ -122,10 +130,8 @@ TEST_F(ToolFileErrors, NameTheFileThatCannotBeWrittenAndWhyOnOneLine) {
         fs::permissions(dir.path / "locked", fs::perms::owner_read | fs::perms::owner_exec);
         places.push_back({"a read-only folder", dir.File("locked"), "out", "Permission denied"});
     }
-    // The tool's output goes to files of the folder, too.
-    std::vector<std::string> entries = FolderEntries(dir.path);
-    entries.insert(entries.end(), {"tool-stderr", "tool-stdout"});
-    std::sort(entries.begin(), entries.end());
+    // With the tool's output files, which the calls above made.
+    const std::vector<std::string> entries = FolderEntries(dir.path);
     for (const Writer& w : writers) {
         for (const Place& p : places) {
             if (w.takesFolder && !p.reportToo) continue;

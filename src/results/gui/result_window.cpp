@@ -469,9 +469,10 @@ void CResult::ExportCheatFile(CheatRows which) {
     if (!SelectCodes(which, selection)) return;
     const auto path = context_.shell.saveFileName(CheatFileDialog(true));
     if (!path) return;
-    const CheatFileStatus status = SaveCheatFile(*path, selection.codes);
+    std::string reason;
+    const CheatFileStatus status = SaveCheatFile(*path, selection.codes, &reason);
     if (status != CheatFileStatus::Ok)
-        context_.shell.messageBox(CheatFileMessage(status, *path), kMessageTitle);
+        context_.shell.messageBox(CheatFileMessage(status, *path, reason), kMessageTitle);
 }
 
 void CResult::CopyCodeLines(CheatRows which) {
