@@ -36,15 +36,19 @@ BreakWait::BreakWait(CLink& link, PsxAddress breakAddress, bool conditionalRun)
     ComposeText();
 }
 
-void BreakWait::Start() {
-    if (freeRun()) return;
-    waiting_ = true;
+bool BreakWait::Start() {
+    if (freeRun()) return true;
     phase_ = 1;
     saved_ = BreakFlags::Of(link_);
     if (conditional_) kWriteOnly.ApplyTo(link_);
-    link_.SetBreakpoint(breakAddress_);
+    if (!link_.SetBreakpoint(breakAddress_)) {
+        saved_.ApplyTo(link_);
+        return false;
+    }
+    waiting_ = true;
     link_.Resume();
     ComposeText();
+    return true;
 }
 
 PollResult BreakWait::Poll() {

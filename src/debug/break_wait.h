@@ -40,8 +40,10 @@ class BreakWait {
     const std::string& text() const { return text_; }
 
     // Breakpoint run: keeps the user's flags, arms (a conditional break starts
-    // as a write break), lets the game run. Nothing for a free run.
-    void Start();
+    // as a write break), lets the game run. Nothing for a free run. False,
+    // the flags back and the game left where it is, when the console refuses
+    // the breakpoint (a debugger stub without that kind of point).
+    bool Start();
 
     // One tick of the timer. Hit when a break was taken and counts; its
     // address is then in the link's breakPc and the registers in its regs.

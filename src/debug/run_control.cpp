@@ -16,7 +16,12 @@ PsxAddress RunControl::RunToBreakpoint(PsxAddress address, bool conditionalReque
     BreakWait wait(link_, address, conditionalRequested && link_.conditional != 0);
     wait.onStopped = [this] { Hold(true); };
     Hold(false);
-    wait.Start();
+    if (!wait.Start()) {
+        Hold(true);
+        Notify(2);
+        shell_.messageBox(kCommunicationProblems, kMessageTitle);
+        return kNoAddress;
+    }
     const bool hit = waiter_->WaitForHit(wait);
     if (!hit) {
         Notify(2);

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "debug/break_waiter.h"
+#include "debug/run_control.h"
 #include "gdbremote/gdb_backend.h"
 #include "gdbremote/stub_shell.h"
 #include "link/check_in_game.h"
@@ -248,6 +250,29 @@ TEST_F(GdbBackendTest, TurnsTheCartridgesBreakpointIntoStubPoints) {
     }
     link.ClearBreakpoint();
     EXPECT_TRUE(stub.points.empty());
+}
+
+// A run to a point the stub will not set is said at once, in the stub's
+// words, and the target is not let go: no wait for a hit that cannot come.
+TEST_F(GdbBackendTest, ABreakpointTheStubRefusesIsSaidAtOnce) {
+    ASSERT_TRUE(Open());
+    stub.refused = {'Z'};
+    struct NoWait final : BreakWaiter {
+        bool WaitForHit(BreakWait&) override {
+            ADD_FAILURE() << "waits for a hit the stub never arms";
+            return false;
+        }
+        void WaitFreeRun(BreakWait&) override {}
+    } waiter;
+    test::FakeShell desktop;
+    StubShell shell(desktop, [this] { return backend.get(); });
+    link.breakOnWrite = 1;
+    RunControl run(link, shell, waiter);
+    EXPECT_EQ(run.RunToBreakpoint(0x80011050, false), kNoAddress);
+    ASSERT_EQ(desktop.boxes.size(), 1u);
+    EXPECT_EQ(desktop.boxes[0].text, backend->LastError());
+    EXPECT_NE(desktop.boxes[0].text.find("refused"), std::string::npos) << desktop.boxes[0].text;
+    EXPECT_EQ(Count('c'), 0) << "the target was let go";
 }
 
 TEST_F(GdbBackendTest, AStopIsTheBreakSignal) {
