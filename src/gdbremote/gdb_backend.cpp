@@ -219,7 +219,7 @@ bool GdbBackend::StepPastAccess() {
     // Watchpoints out for the step, or it would stop on the same access again.
     std::vector<RemotePoint> watches;
     for (const RemotePoint& point : points_)
-        if (point.type != '0') watches.push_back(point);
+        if (point.kind != PointKind::Execute) watches.push_back(point);
     for (const RemotePoint& point : watches)
         if (!RemovePoint(point)) return false;
     if (!StepOnce()) return false;
@@ -264,8 +264,9 @@ bool GdbBackend::Resume() {
 }
 
 bool GdbBackend::StepOffBreakpoint() {
-    const auto exec = std::find_if(points_.begin(), points_.end(),
-                                   [](const RemotePoint& p) { return p.type == '0'; });
+    const auto exec = std::find_if(points_.begin(), points_.end(), [](const RemotePoint& p) {
+        return p.kind == PointKind::Execute;
+    });
     if (exec == points_.end()) return true;
     const auto pc = ReadPc();
     if (!pc) return false;
@@ -463,7 +464,7 @@ bool GdbBackend::SetBreakpoint(PsxAddress address, std::uint32_t control, std::u
     watch_.reset();
     for (const RemotePoint& point : *wanted) {
         auto reply = Exchange(point.InsertPacket());
-        if (reply && reply->empty() && point.type == '2') {
+        if (reply && reply->empty() && point.kind == PointKind::Write) {
             if (!StartSteppedWatch(point)) return false;
             continue;
         }

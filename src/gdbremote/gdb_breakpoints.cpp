@@ -26,8 +26,25 @@ std::string Hex32(std::uint32_t value) {
     return text;
 }
 
+// The protocol's digit for each kind, in PointKind's order (Z1, a hardware
+// execute point, we never ask for), and how messages say it.
+struct KindWords {
+    char digit;
+    const char* described;
+};
+constexpr KindWords kKindWords[] = {
+    {'0', "execute breakpoints (Z0)"},
+    {'2', "write watchpoints (Z2)"},
+    {'3', "read watchpoints (Z3)"},
+    {'4', "access watchpoints (Z4)"},
+};
+
+const KindWords& WordsFor(PointKind kind) {
+    return kKindWords[static_cast<std::size_t>(kind)];
+}
+
 std::string PointPacket(char z, const RemotePoint& point) {
-    std::string packet{z, point.type, ','};
+    std::string packet{z, WordsFor(point.kind).digit, ','};
     packet += HexNumber(static_cast<std::uint32_t>(point.address));
     packet += ',';
     packet += HexNumber(point.length);
@@ -44,16 +61,7 @@ std::string RemotePoint::RemovePacket() const {
 }
 
 const char* RemotePoint::Describe() const {
-    switch (type) {
-        case '0':
-            return "execute breakpoints (Z0)";
-        case '2':
-            return "write watchpoints (Z2)";
-        case '3':
-            return "read watchpoints (Z3)";
-        default:
-            return "access watchpoints (Z4)";
-    }
+    return WordsFor(kind).described;
 }
 
 std::optional<std::vector<RemotePoint>> PointsForBreakpoint(
@@ -70,8 +78,9 @@ std::optional<std::vector<RemotePoint>> PointsForBreakpoint(
             return std::nullopt;
         }
         const PsxAddress first = address & dataMask;
-        const char type = onRead && onWrite ? '4' : (onWrite ? '2' : '3');
-        points.push_back({type, mapping.ToStub(first), static_cast<std::uint32_t>(span)});
+        const PointKind kind =
+            onRead && onWrite ? PointKind::Access : (onWrite ? PointKind::Write : PointKind::Read);
+        points.push_back({kind, mapping.ToStub(first), static_cast<std::uint32_t>(span)});
     }
     if ((control & kOnExecute) != 0) {
         // The CPU fetches whole words, so the two low bits never matter.
@@ -82,7 +91,7 @@ std::optional<std::vector<RemotePoint>> PointsForBreakpoint(
                 Hex32(execMask);
             return std::nullopt;
         }
-        points.push_back({'0', mapping.ToStub(address & ~3u), kInstructionLength});
+        points.push_back({PointKind::Execute, mapping.ToStub(address & ~3u), kInstructionLength});
     }
     return points;
 }

@@ -9,9 +9,12 @@
 
 namespace tavik {
 
-// One stub breakpoint or watchpoint: Z0 execute, Z2 write, Z3 read, Z4 access.
+// What a stub point stops on (the protocol names each kind in this order).
+enum class PointKind { Execute, Write, Read, Access };
+
+// One stub breakpoint or watchpoint.
 struct RemotePoint {
-    char type;
+    PointKind kind;
     std::uint64_t address;
     std::uint32_t length;
 

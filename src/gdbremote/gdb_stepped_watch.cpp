@@ -37,7 +37,7 @@ bool GdbBackend::StepBurst() {
         const auto pc = ReadPc();
         if (!pc) return true;
         for (const RemotePoint& point : points_) {
-            if (point.type == '0' && point.address == *pc && !standsOnHit_) {
+            if (point.kind == PointKind::Execute && point.address == *pc && !standsOnHit_) {
                 breakPending_ = true;
                 return true;
             }
