@@ -5,6 +5,8 @@
 #include <functional>
 #include <sstream>
 
+#include "include_scan.h"
+
 namespace tavik::layering {
 
 namespace {
@@ -16,8 +18,13 @@ std::vector<std::string> Words(const std::string& text) {
     return words;
 }
 
-bool IsQtHeader(const std::string& include) {
-    return include.size() > 1 && include[0] == 'Q' && include.find('/') == std::string::npos;
+// <QString>, "QString", <QtCore/QString>, <QtCore>, and the lower-case
+// <qstring.h> a Qt include folder on the path would also find.
+bool IsQtHeader(const std::string& include, bool angled) {
+    if (include.find('/') != std::string::npos) return include.rfind("Qt", 0) == 0;
+    if (include.size() > 1 && include[0] == 'Q') return include.find('.') == std::string::npos;
+    return angled && include[0] == 'q' && include.size() > 2 &&
+           include.compare(include.size() - 2, 2, ".h") == 0;
 }
 
 }  // namespace
@@ -87,19 +94,40 @@ std::string IncludeRules::LayerOfInclude(const std::string& include) {
     return include.compare(slash + 1, 4, "gui/") == 0 ? top + "/gui" : top;
 }
 
-bool IncludeRules::Allows(const std::string& from, const std::string& include,
-                          bool angled) const {
+bool IncludeRules::Allows(const std::string& from, const std::string& include, bool angled) const {
     const auto found = allowed_.find(from);
-    if (found == allowed_.end()) return false;
-    if (angled) return !IsQtHeader(include) || found->second.count(kQt) != 0;
-    const std::string target = LayerOfInclude(include);
-    return target.empty() || found->second.count(target) != 0;
+    if (found == allowed_.end() || include.empty()) return false;
+    const std::string path = std::filesystem::path(include).lexically_normal().generic_string();
+    if (path.rfind("..", 0) == 0) return false;  // climbs out of the folders the table names
+    if (IsQtHeader(path, angled)) return found->second.count(kQt) != 0;
+    const std::string target = LayerOfInclude(path);
+    if (target.empty()) return true;
+    // <layer/x.h> reaches our folders as surely as "layer/x.h"; any other
+    // angled path is a system or third-party header.
+    if (angled && !Knows(target)) return true;
+    return found->second.count(target) != 0;
 }
 
 const std::set<std::string>& IncludeRules::Reach(const std::string& layer) const {
     static const std::set<std::string> kNone;
     const auto found = allowed_.find(layer);
     return found == allowed_.end() ? kNone : found->second;
+}
+
+std::vector<Violation> CheckText(const std::string& file, const std::string& text,
+                                 const IncludeRules& rules) {
+    const std::string layer = IncludeRules::LayerOfFile(file);
+    if (!rules.Knows(layer))
+        return {{file, 0, "", "the layer \"" + layer + "\" is not in the table"}};
+    std::vector<Violation> violations;
+    for (const IncludeDirective& include : ScanIncludes(text)) {
+        if (include.computed)
+            violations.push_back({file, include.line, include.name,
+                                  "an include through a macro cannot be checked: name the header"});
+        else if (!rules.Allows(layer, include.name, include.angled))
+            violations.push_back({file, include.line, include.name, layer + " may not include it"});
+    }
+    return violations;
 }
 
 std::vector<Violation> CheckTree(const std::string& root, const IncludeRules& rules) {
@@ -111,28 +139,12 @@ std::vector<Violation> CheckTree(const std::string& root, const IncludeRules& ru
             if (!entry.is_regular_file() ||
                 (ext != ".h" && ext != ".cpp" && ext != ".c" && ext != ".S"))
                 continue;
-            const std::string file = fs::relative(entry.path(), root).generic_string();
-            const std::string layer = IncludeRules::LayerOfFile(file);
-            if (!rules.Knows(layer)) {
-                violations.push_back({file, 0, "", "the layer \"" + layer + "\" is not in the table"});
-                continue;
-            }
             std::ifstream in(entry.path());
-            int number = 0;
-            for (std::string line; std::getline(in, line);) {
-                ++number;
-                const auto hash = line.find_first_not_of(" \t");
-                if (hash == std::string::npos || line.compare(hash, 1, "#") != 0) continue;
-                const auto words = Words(line.substr(hash + 1));
-                std::string include;
-                if (words.size() >= 2 && words[0] == "include") include = words[1];
-                else if (!words.empty() && words[0].rfind("include", 0) == 0) include = words[0].substr(7);
-                if (include.size() < 3) continue;
-                const bool angled = include.front() == '<';
-                const std::string name = include.substr(1, include.size() - 2);
-                if (!rules.Allows(layer, name, angled))
-                    violations.push_back({file, number, name, layer + " may not include it"});
-            }
+            std::stringstream text;
+            text << in.rdbuf();
+            const auto found =
+                CheckText(fs::relative(entry.path(), root).generic_string(), text.str(), rules);
+            violations.insert(violations.end(), found.begin(), found.end());
         }
     }
     return violations;
