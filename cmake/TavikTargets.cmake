@@ -13,13 +13,15 @@ if(TAVIK_SANITIZE)
     add_compile_options(-Wno-maybe-uninitialized)
 endif()
 
-# Warnings are errors on our own code only.
+# Warnings on our own code only; errors with TAVIK_WERROR.
 function(tavik_warnings target)
-    target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+    target_compile_options(${target} PRIVATE -Wall -Wextra $<$<BOOL:${TAVIK_WERROR}>:-Werror>)
 endfunction()
 
-# One static library per core subsystem; tavik_core gathers them. A subsystem
-# may only link the subsystems below it, so the layering is checked by the linker.
+# One static library per core subsystem; tavik_core gathers them. The linker
+# does not check the layering: every library exports all of src/ and the
+# windows are one library, so a wrong include links as long as something else
+# links its library. tests/layering checks every include against src/layers.txt.
 #   tavik_core_library(NAME tavik_link SOURCES a.cpp b.cpp DEPENDS tavik_platform)
 function(tavik_core_library)
     cmake_parse_arguments(ARG "" "NAME" "SOURCES;DEPENDS" ${ARGN})

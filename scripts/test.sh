@@ -42,7 +42,7 @@ export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 # person's pace in real time (the release run covers them): both stay out of this build.
 cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS=-O1 \
     -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
-    -DTAVIK_SANITIZE=ON -DTAVIK_BUILD_BENCH=OFF -DTAVIK_BUILD_E2E=OFF >/dev/null
+    -DTAVIK_SANITIZE=ON -DTAVIK_WERROR=ON -DTAVIK_BUILD_BENCH=OFF -DTAVIK_BUILD_E2E=OFF >/dev/null
 cmake --build "$root/build-asan" -j"$(nproc)"
 cd "$root/build-asan"
 ctest --output-on-failure -j"$(nproc)" --timeout 600

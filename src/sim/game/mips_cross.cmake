@@ -12,10 +12,14 @@ endif()
 
 # The console's CPU: MIPS I, no floating point, code at fixed addresses. Cached so
 # the test programs under tests/ build the same way.
+set(TAVIK_MIPS_WERROR "")
+if(TAVIK_WERROR)
+    set(TAVIK_MIPS_WERROR -Werror)
+endif()
 set(TAVIK_MIPS_FLAGS -march=r3000 -mfp32 -msoft-float -mno-abicalls -fno-pic -O2
     -ffreestanding -fno-builtin -fno-stack-protector -fno-asynchronous-unwind-tables
     -fno-tree-loop-distribute-patterns -mno-check-zero-division
-    -Wall -Wextra -Werror CACHE INTERNAL "MIPS cross compiler flags")
+    -Wall -Wextra ${TAVIK_MIPS_WERROR} CACHE INTERNAL "MIPS cross compiler flags")
 
 # tavik_mips_elf(NAME n SOURCES a.S b.c LINKER_SCRIPT x.ld [DEPENDS headers] [FLAGS ...])
 # Links ${CMAKE_CURRENT_BINARY_DIR}/n.elf.
