@@ -41,8 +41,6 @@ class RunControl {
     RunControl(const RunControl&) = delete;
     RunControl& operator=(const RunControl&) = delete;
 
-    void SetWaiter(BreakWaiter& waiter) { waiter_ = &waiter; }
-
     // Runs until a breakpoint at `address` hits (with the link's flags and
     // masks; conditional when asked and the link's setting is on). The hit
     // address, or kNoAddress when nothing ran or the user cancelled.

@@ -43,7 +43,6 @@ class MemoryView {
 
     explicit MemoryView(MemorySource& source) : source_(&source) {}
 
-    void SetSource(MemorySource& source) { source_ = &source; }
 
     // --- the one way to move the cursor ---
     // Relative: +1 / -1 step one hex digit, other amounts are bytes. Absolute:

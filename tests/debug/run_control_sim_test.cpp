@@ -176,9 +176,10 @@ TEST_F(RunControlOnDemoGame, TheHoldComesBackBeforeTheWaitsLastTimers) {
                                         [this](std::uint32_t ms) { clock.advance(ms); },
                                         [&] { return ++polls == c.cancelAtPoll; }}};
         TimersAfterTheWait waiter(inner, [this] { events.push_back("timers"); });
-        run.SetWaiter(waiter);
+        RunControl timed(link, shell, waiter);
+        timed.hooks = run.hooks;
         events.clear();
-        run.RunToBreakpoint(c.address, false);
+        timed.RunToBreakpoint(c.address, false);
         const Events start{"flush", "observe 1", "release", "hold", "timers"};
         ASSERT_GT(events.size(), start.size());
         events.resize(start.size());

@@ -33,7 +33,7 @@ class CResult : public QMainWindow {
     // The console's code table is emptied: no code outlives the program.
     ~CResult() override;
 
-    // Reads "Tavik.rst" of the current directory (WM_SHOW_RESULTS, and a
+    // Reads "Tavik.rst" of the current directory (Code Search's Show Results, and a
     // window shown with an empty list), silently, and takes the focus.
     void LoadResultFile();
     // The colours or the display font changed: when shown, measure the font
