@@ -4,14 +4,14 @@
 
 #include "disasm/disassembler.h"
 #include "memedit/memory_search_command.h"
-#include "memedit/search_memory_source.h"
 #include "memview/memory_view.h"
+#include "support/fake_memory_source.h"
 #include "support/fake_shell.h"
 
 namespace tavik {
 namespace {
 
-using test::SearchMemorySource;
+using test::FakeMemorySource;
 
 constexpr PsxAddress kK0 = 0x80000000;
 constexpr PsxAddress kScratchPad = 0x1F800000;
@@ -36,7 +36,7 @@ struct EditorSearchTest : ::testing::Test {
     }
     const std::vector<std::string> kNotFound{"Data not Found / Tavik"};
 
-    SearchMemorySource memory{kK0, 0x200000};
+    FakeMemorySource memory{kK0, 0x200000};
     MemoryView view{memory};
     test::FakeShell shell;
     EditorSearch editor{view, memory, shell, EscapeCancel(shell)};

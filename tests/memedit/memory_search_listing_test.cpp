@@ -7,13 +7,13 @@
 
 #include "disasm/disassembler.h"
 #include "memedit/memory_search_listing.h"
-#include "memedit/search_memory_source.h"
 #include "support/fake_lookups.h"
+#include "support/fake_memory_source.h"
 
 namespace tavik {
 namespace {
 
-using test::SearchMemorySource;
+using test::FakeMemorySource;
 
 TEST(ListingMatch, TokensInTheirOrderEachAfterTheLast) {
     struct Case {
@@ -77,7 +77,7 @@ struct ListingScan : ::testing::Test {
         return out;
     }
 
-    SearchMemorySource memory{kBase, kEnd + 1};
+    FakeMemorySource memory{kBase, kEnd + 1};
     test::TextTables texts;
     CDisassembler disasm;
 };

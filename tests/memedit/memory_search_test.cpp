@@ -7,12 +7,12 @@
 
 #include "memedit/memory_search.h"
 #include "memedit/memory_search_scan.h"
-#include "memedit/search_memory_source.h"
+#include "support/fake_memory_source.h"
 
 namespace tavik {
 namespace {
 
-using test::SearchMemorySource;
+using test::FakeMemorySource;
 using Bytes = std::vector<std::uint8_t>;
 using Numbers = std::vector<std::uint32_t>;
 constexpr auto kDec = NumberBase::Decimal;
@@ -141,7 +141,7 @@ struct SequenceScan : ::testing::Test {
                       const SearchCancel& cancel = {}) {
         return FindSequence({source, kBase, kEnd, true}, from, pattern, foldCase, cancel);
     }
-    SearchMemorySource source{kBase, kEnd + 1};
+    FakeMemorySource source{kBase, kEnd + 1};
 };
 
 TEST_F(SequenceScan, FindsTheFirstMatchFromTheStartOnIncludingIt) {
@@ -180,7 +180,7 @@ TEST_F(SequenceScan, FindsTheFirstMatchFromTheStartOnIncludingIt) {
 TEST_F(SequenceScan, ReadsEachBlockOnceAsTheSearchReachesIt) {
     source.Put(kBase + 0x7FF, {0x11, 0x22});
     EXPECT_EQ(Find(0x123, {0x11, 0x22}).offset, 0x7FFu);
-    const std::vector<SearchMemorySource::Access> expected{
+    const std::vector<FakeMemorySource::Access> expected{
         {kBase + 0x000, 1024}, {kBase + 0x400, 1024}, {kBase + 0x800, 1024}};
     EXPECT_EQ(source.reads, expected);
 }
@@ -235,7 +235,7 @@ struct FuzzyScan : ::testing::Test {
     SearchResult Find(std::uint32_t from, Numbers numbers, const SearchCancel& cancel = {}) {
         return FindFuzzy({source, kScratchPad, kScratchLimit, false}, from, numbers, cancel);
     }
-    SearchMemorySource source{kScratchPad, kScratchLimit + 1};
+    FakeMemorySource source{kScratchPad, kScratchLimit + 1};
 };
 
 TEST_F(FuzzyScan, NumbersTakeTheirWidthByValue) {
@@ -288,7 +288,7 @@ TEST_F(FuzzyScan, FindsNumbersInAnyOrderInsideOneWindow) {
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
-        SearchMemorySource memory{kScratchPad, kScratchLimit + 1};
+        FakeMemorySource memory{kScratchPad, kScratchLimit + 1};
         // Zero is in no case, so the zeros around the bytes never stand in.
         for (const auto& [offset, bytes] : c.memory)
             for (std::size_t i = 0; i < bytes.size(); ++i)
@@ -314,7 +314,7 @@ TEST_F(FuzzyScan, StopsOnAFailedReadAndWhenAsked) {
     source.failAt = kScratchPad + 0x3F0;
     EXPECT_EQ(Find(0, {9}).outcome, SearchOutcome::ReadFailed);
     // The scratch pad has fewer windows than a block: asked only in longer searches.
-    SearchMemorySource longer{kBase, kEnd + 1};
+    FakeMemorySource longer{kBase, kEnd + 1};
     int asked = 0;
     const SearchCancel cancel = [&] { return ++asked == 2; };
     EXPECT_EQ(FindFuzzy({longer, kBase, kEnd, false}, 0, Numbers{9}, cancel).outcome,

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "code_image.h"
-#include "image_source.h"
 #include "memedit/cp932.h"
 #include "memview/interval_entry.h"
+#include "support/fake_memory_source.h"
 #include "support/fake_shell.h"
 #include "support/file_size_limit.h"
 #include "support/raw_file.h"
@@ -71,8 +71,8 @@ TEST(IntervalEntryTest, DefaultsToTheScreen) {
 
 struct IntervalCommandTest : ::testing::Test {
     IntervalCommandTest() {
-        source.PutBytes(0x80010000, {0x00, 0x0A, 0x41, 0x61, 0x31, 0x32, 0x33, 0x34, 0x35, 0x36,
-                                     0x37, 0x38, 0x39, 0x3A, 0x3B, 0x3C});
+        source.Put(0x80010000, {0x00, 0x0A, 0x41, 0x61, 0x31, 0x32, 0x33, 0x34, 0x35, 0x36, 0x37,
+                                0x38, 0x39, 0x3A, 0x3B, 0x3C});
         request.start = 0x80010003;
         request.end = 0x80010011;
     }
@@ -89,7 +89,7 @@ struct IntervalCommandTest : ::testing::Test {
                                             Utf8ToCp932});
     }
 
-    test::ImageSource source;
+    test::FakeMemorySource source = test::FakeMemorySource::MainRam();
     test::FakeShell shell;
     CDisassembler disassembler;
     IntervalRequest request;

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "fake_memory_source.h"
+#include "support/fake_memory_source.h"
 
 namespace tavik {
 namespace {
@@ -87,8 +87,8 @@ TEST_F(MemoryCacheTest, ARefusedOrFailedReadLeavesTheBytesUnknown) {
 TEST_F(MemoryCacheTest, AReloadKeepsWhatTheUserTyped) {
     Load(0);
     ASSERT_TRUE(cache.SetByte(5, 0xAB));
-    source.Poke(kK0 | 5, {0x11});
-    source.Poke(kK0 | 6, {0x22});
+    source.Put(kK0 | 5, {0x11});
+    source.Put(kK0 | 6, {0x22});
     ASSERT_TRUE(cache.Reload(source, kK0, kMainLimit, false));
     EXPECT_EQ(cache.Byte(5), 0xAB);
     EXPECT_EQ(cache.Byte(6), 0x22);

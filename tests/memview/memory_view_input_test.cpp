@@ -1,8 +1,8 @@
 // Keys, scroll bar, mouse clicks and hex typing on the editor's model.
 #include <gtest/gtest.h>
 
-#include "fake_memory_source.h"
 #include "memview/memory_view.h"
+#include "support/fake_memory_source.h"
 
 namespace tavik {
 namespace {
@@ -110,7 +110,7 @@ TEST_F(MemoryViewInput, TypingOnTheFirstDigitOfAWordChangesItsLastByte) {
 }
 
 TEST_F(MemoryViewInput, TypingFThenZeroOverAByteLeavesTheCaretOnTheNextByte) {
-    source.Poke(0x80010000, {0x12});
+    source.Put(0x80010000, {0x12});
     ASSERT_TRUE(view.JumpTo(0x80010000));
     ASSERT_EQ(view.nibble(), 1);
     Type({0xF});

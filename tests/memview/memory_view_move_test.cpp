@@ -1,8 +1,8 @@
 // Cursor moves, region choice, scrolling, modes and line layout of the editor's model.
 #include <gtest/gtest.h>
 
-#include "fake_memory_source.h"
 #include "memview/memory_view.h"
+#include "support/fake_memory_source.h"
 
 namespace tavik {
 namespace {

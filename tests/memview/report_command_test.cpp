@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "code_image.h"
-#include "image_source.h"
+#include "support/fake_memory_source.h"
 #include "support/fake_shell.h"
 #include "support/temp_dir.h"
 
@@ -21,8 +21,8 @@ using test::FileBytes;
 
 struct ReportCommandTest : ::testing::Test {
     ReportCommandTest() {
-        source.Put(0x80010000, {test::Jal(0x80012340), test::Jal(0x80012340)});
-        source.Put(0x801FFFFC, {0x28820010});  // slti v0,a0,$0010
+        source.PutWords(0x80010000, {test::Jal(0x80012340), test::Jal(0x80012340)});
+        source.PutWords(0x801FFFFC, {0x28820010});  // slti v0,a0,$0010
     }
 
     ReportOutcome Run(ReportKind kind, std::string directory) {
@@ -44,7 +44,7 @@ struct ReportCommandTest : ::testing::Test {
         return names;
     }
 
-    test::ImageSource source;
+    test::FakeMemorySource source = test::FakeMemorySource::MainRam();
     test::FakeShell shell;
     CDisassembler disassembler;
     test::TempDir dir;
