@@ -55,7 +55,7 @@ template <bool kDebug>
         if (Fetch(pc, instr)) {
             pc_ = nextPc_;
             nextPc_ = pc_ + 4;
-            Execute<kDebug>(instr);
+            Execute<kDebug>(MipsInstruction{instr});
         }
         inDelaySlot_ = branchTaken_;
         // Retire: the previous instruction's load lands now, this one's waits a turn.
@@ -160,14 +160,14 @@ bool Cpu::Store(std::uint32_t address, T value) {
     return ok;
 }
 
-void Cpu::RelativeBranch(bool taken, std::uint32_t instr) {
+void Cpu::RelativeBranch(bool taken, MipsInstruction instr) {
     branchTaken_ = true;  // the delay slot runs either way
-    if (taken) nextPc_ = currentPc_ + 4 + (SImm(instr) << 2);
+    if (taken) nextPc_ = instr.BranchDestination(currentPc_ + 4);
 }
 
 template <bool kDebug>
-[[gnu::always_inline]] inline void Cpu::Execute(std::uint32_t instr) {
-    const std::uint32_t op = instr >> 26;
+[[gnu::always_inline]] inline void Cpu::Execute(MipsInstruction instr) {
+    const std::uint32_t op = instr.Opcode();
     switch (op) {
         case 0x00:
             ExecuteSpecial<kDebug>(instr);
@@ -176,51 +176,51 @@ template <bool kDebug>
             ExecuteRegImm(instr);
             break;
         case 0x02:  // j
-            Branch(((currentPc_ + 4) & 0xF0000000) | ((instr & 0x03FFFFFF) << 2));
+            Branch(instr.JumpDestination(currentPc_ + 4));
             break;
         case 0x03:  // jal
             SetReg(31, currentPc_ + 8);
-            Branch(((currentPc_ + 4) & 0xF0000000) | ((instr & 0x03FFFFFF) << 2));
+            Branch(instr.JumpDestination(currentPc_ + 4));
             break;
         case 0x04:  // beq
-            RelativeBranch(gpr_[Rs(instr)] == gpr_[Rt(instr)], instr);
+            RelativeBranch(gpr_[instr.Rs()] == gpr_[instr.Rt()], instr);
             break;
         case 0x05:  // bne
-            RelativeBranch(gpr_[Rs(instr)] != gpr_[Rt(instr)], instr);
+            RelativeBranch(gpr_[instr.Rs()] != gpr_[instr.Rt()], instr);
             break;
         case 0x06:  // blez
-            RelativeBranch(Signed(gpr_[Rs(instr)]) <= 0, instr);
+            RelativeBranch(Signed(gpr_[instr.Rs()]) <= 0, instr);
             break;
         case 0x07:  // bgtz
-            RelativeBranch(Signed(gpr_[Rs(instr)]) > 0, instr);
+            RelativeBranch(Signed(gpr_[instr.Rs()]) > 0, instr);
             break;
         case 0x08: {  // addi
             std::int32_t sum;
             const bool overflow =
-                __builtin_add_overflow(Signed(gpr_[Rs(instr)]), Signed(SImm(instr)), &sum);
-            SetOrTrapOverflow(Rt(instr), overflow, sum);
+                __builtin_add_overflow(Signed(gpr_[instr.Rs()]), Signed(SImm(instr)), &sum);
+            SetOrTrapOverflow(instr.Rt(), overflow, sum);
             break;
         }
         case 0x09:  // addiu
-            SetReg(Rt(instr), gpr_[Rs(instr)] + SImm(instr));
+            SetReg(instr.Rt(), gpr_[instr.Rs()] + SImm(instr));
             break;
         case 0x0A:  // slti
-            SetReg(Rt(instr), Signed(gpr_[Rs(instr)]) < Signed(SImm(instr)) ? 1 : 0);
+            SetReg(instr.Rt(), Signed(gpr_[instr.Rs()]) < Signed(SImm(instr)) ? 1 : 0);
             break;
         case 0x0B:  // sltiu
-            SetReg(Rt(instr), gpr_[Rs(instr)] < SImm(instr) ? 1 : 0);
+            SetReg(instr.Rt(), gpr_[instr.Rs()] < SImm(instr) ? 1 : 0);
             break;
         case 0x0C:  // andi
-            SetReg(Rt(instr), gpr_[Rs(instr)] & Imm(instr));
+            SetReg(instr.Rt(), gpr_[instr.Rs()] & instr.Immediate());
             break;
         case 0x0D:  // ori
-            SetReg(Rt(instr), gpr_[Rs(instr)] | Imm(instr));
+            SetReg(instr.Rt(), gpr_[instr.Rs()] | instr.Immediate());
             break;
         case 0x0E:  // xori
-            SetReg(Rt(instr), gpr_[Rs(instr)] ^ Imm(instr));
+            SetReg(instr.Rt(), gpr_[instr.Rs()] ^ instr.Immediate());
             break;
         case 0x0F:  // lui
-            SetReg(Rt(instr), Imm(instr) << 16);
+            SetReg(instr.Rt(), std::uint32_t{instr.Immediate()} << 16);
             break;
         case 0x10:
             ExecuteCop0(instr);
@@ -228,7 +228,7 @@ template <bool kDebug>
         case 0x11:  // the console has no floating point unit
         case 0x12:  // nor a geometry coprocessor in this simulator
         case 0x13:
-            RaiseException(ExceptionCode::CopUnusable, op & 3);
+            RaiseException(ExceptionCode::CopUnusable, instr.CoprocessorNumber());
             break;
         case 0x20:
         case 0x21:
@@ -254,7 +254,7 @@ template <bool kDebug>
         case 0x39:
         case 0x3A:
         case 0x3B:
-            RaiseException(ExceptionCode::CopUnusable, op & 3);
+            RaiseException(ExceptionCode::CopUnusable, instr.CoprocessorNumber());
             break;
         default:
             RaiseException(ExceptionCode::Reserved);
@@ -263,19 +263,19 @@ template <bool kDebug>
 }
 
 template <bool kDebug>
-[[gnu::always_inline]] inline void Cpu::ExecuteSpecial(std::uint32_t instr) {
-    const std::uint32_t rs = gpr_[Rs(instr)];
-    const std::uint32_t rt = gpr_[Rt(instr)];
-    const std::uint32_t rd = Rd(instr);
-    switch (instr & 63) {
+[[gnu::always_inline]] inline void Cpu::ExecuteSpecial(MipsInstruction instr) {
+    const std::uint32_t rs = gpr_[instr.Rs()];
+    const std::uint32_t rt = gpr_[instr.Rt()];
+    const std::uint32_t rd = instr.Rd();
+    switch (instr.Funct()) {
         case 0x00:  // sll
-            SetReg(rd, rt << Shamt(instr));
+            SetReg(rd, rt << instr.Shamt());
             break;
         case 0x02:  // srl
-            SetReg(rd, rt >> Shamt(instr));
+            SetReg(rd, rt >> instr.Shamt());
             break;
         case 0x03:  // sra
-            SetReg(rd, static_cast<std::uint32_t>(Signed(rt) >> Shamt(instr)));
+            SetReg(rd, static_cast<std::uint32_t>(Signed(rt) >> instr.Shamt()));
             break;
         case 0x04:  // sllv
             SetReg(rd, rt << (rs & 31));
@@ -386,9 +386,9 @@ template <bool kDebug>
     }
 }
 
-[[gnu::always_inline]] inline void Cpu::ExecuteRegImm(std::uint32_t instr) {
-    const std::uint32_t rt = Rt(instr);
-    const bool lessThanZero = Signed(gpr_[Rs(instr)]) < 0;
+[[gnu::always_inline]] inline void Cpu::ExecuteRegImm(MipsInstruction instr) {
+    const std::uint32_t rt = instr.Rt();
+    const bool lessThanZero = Signed(gpr_[instr.Rs()]) < 0;
     // The R3000 looks at bit 0 (bgez vs bltz) and at rt = 0x10/0x11 for the linking forms.
     const bool taken = (rt & 1) != 0 ? !lessThanZero : lessThanZero;
     if ((rt & 0x1E) == 0x10) SetReg(31, currentPc_ + 8);
@@ -396,9 +396,9 @@ template <bool kDebug>
 }
 
 template <bool kDebug>
-[[gnu::always_inline]] inline void Cpu::ExecuteLoad(std::uint32_t op, std::uint32_t instr) {
-    const std::uint32_t rt = Rt(instr);
-    const std::uint32_t address = gpr_[Rs(instr)] + SImm(instr);
+[[gnu::always_inline]] inline void Cpu::ExecuteLoad(std::uint32_t op, MipsInstruction instr) {
+    const std::uint32_t rt = instr.Rt();
+    const std::uint32_t address = gpr_[instr.Rs()] + SImm(instr);
     std::uint32_t value = 0;
     switch (op) {
         case 0x20:    // lb
@@ -444,9 +444,9 @@ template <bool kDebug>
 }
 
 template <bool kDebug>
-[[gnu::always_inline]] inline void Cpu::ExecuteStore(std::uint32_t op, std::uint32_t instr) {
-    const std::uint32_t rt = gpr_[Rt(instr)];
-    const std::uint32_t address = gpr_[Rs(instr)] + SImm(instr);
+[[gnu::always_inline]] inline void Cpu::ExecuteStore(std::uint32_t op, MipsInstruction instr) {
+    const std::uint32_t rt = gpr_[instr.Rt()];
+    const std::uint32_t address = gpr_[instr.Rs()] + SImm(instr);
     switch (op) {
         case 0x28:  // sb
             if (!Store(address, static_cast<std::uint8_t>(rt))) return;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "protocol/mips_instruction.h"
 #include "sim/cpu_breakpoint.h"
 #include "sim/memory_map.h"
 
@@ -93,15 +94,15 @@ class Cpu {
     template <bool kDebug>
     std::uint64_t RunLoop(std::uint64_t count);
     template <bool kDebug>
-    void Execute(std::uint32_t instr);
+    void Execute(MipsInstruction instr);
     template <bool kDebug>
-    void ExecuteSpecial(std::uint32_t instr);
+    void ExecuteSpecial(MipsInstruction instr);
     template <bool kDebug>
-    void ExecuteLoad(std::uint32_t op, std::uint32_t instr);
+    void ExecuteLoad(std::uint32_t op, MipsInstruction instr);
     template <bool kDebug>
-    void ExecuteStore(std::uint32_t op, std::uint32_t instr);
-    void ExecuteCop0(std::uint32_t instr);
-    void ExecuteRegImm(std::uint32_t instr);
+    void ExecuteStore(std::uint32_t op, MipsInstruction instr);
+    void ExecuteCop0(MipsInstruction instr);
+    void ExecuteRegImm(MipsInstruction instr);
 
     bool Fetch(std::uint32_t address, std::uint32_t& instr);
     bool FetchSlow(std::uint32_t address, std::uint32_t& instr);
@@ -136,7 +137,7 @@ class Cpu {
         nextPc_ = target;
         branchTaken_ = true;
     }
-    void RelativeBranch(bool taken, std::uint32_t instr);
+    void RelativeBranch(bool taken, MipsInstruction instr);
     void RaiseException(ExceptionCode code, std::uint32_t coprocessor = 0);
     void AddressError(ExceptionCode code, std::uint32_t badAddress);
     void CheckDataBreak(std::uint32_t address, bool write);

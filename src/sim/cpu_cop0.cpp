@@ -125,9 +125,9 @@ namespace {
 
 // The bytes the load or store `instr` at `address` is about to touch; false
 // for any other instruction and for one that faults before touching memory.
-bool PendingAccess(std::uint32_t instr, std::uint32_t address, std::uint32_t& begin,
+bool PendingAccess(MipsInstruction instr, std::uint32_t address, std::uint32_t& begin,
                    std::uint32_t& size, bool& write) {
-    const std::uint32_t op = instr >> 26;
+    const std::uint32_t op = instr.Opcode();
     const std::uint32_t byte = address & 3;
     write = op >= 0x28;
     begin = address;
@@ -173,12 +173,12 @@ bool Cpu::DebuggerStops(std::uint32_t pc) {
     if (passWatch || debugger_.watches.empty() || (pc & 3) != 0) return false;
     const std::uint8_t* code = memory_.Span(pc, 4);
     if (code == nullptr) return false;
-    std::uint32_t instr;
-    std::memcpy(&instr, code, 4);
+    MipsInstruction instr;
+    std::memcpy(&instr.word, code, 4);
     std::uint32_t begin = 0;
     std::uint32_t size = 0;
     bool write = false;
-    if (!PendingAccess(instr, gpr_[Rs(instr)] + SImm(instr), begin, size, write)) return false;
+    if (!PendingAccess(instr, gpr_[instr.Rs()] + SImm(instr), begin, size, write)) return false;
     const std::uint64_t accessBegin = MemoryMap::Physical(begin);
     for (const WatchRange& watch : debugger_.watches) {
         if (!(write ? watch.write : watch.read)) continue;
@@ -213,16 +213,16 @@ bool Cpu::StopForDebugger(BreakReason reason, std::uint32_t dataAddress) {
     return true;
 }
 
-void Cpu::ExecuteCop0(std::uint32_t instr) {
-    switch (Rs(instr)) {
+void Cpu::ExecuteCop0(MipsInstruction instr) {
+    switch (instr.Rs()) {
         case 0x00:  // mfc0 arrives with the delay of a load
-            DelayedLoad(Rt(instr), cop0_[Rd(instr)]);
+            DelayedLoad(instr.Rt(), cop0_[instr.Rd()]);
             break;
         case 0x04:  // mtc0
-            SetCop0(static_cast<int>(Rd(instr)), gpr_[Rt(instr)]);
+            SetCop0(static_cast<int>(instr.Rd()), gpr_[instr.Rt()]);
             break;
         case 0x10:
-            if ((instr & 63) == 0x10) {  // rfe: pop the kernel/user and interrupt-enable pairs
+            if (instr.Funct() == 0x10) {  // rfe: pop the kernel/user and interrupt-enable pairs
                 const std::uint32_t sr = cop0_[cop0::kSr];
                 cop0_[cop0::kSr] = (sr & ~0xFu) | ((sr >> 2) & 0xFu);
                 break;

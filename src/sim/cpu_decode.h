@@ -2,28 +2,15 @@
 
 #include <cstdint>
 
+#include "protocol/mips_instruction.h"
 #include "sim/memory_map.h"
 
-// Instruction fields and address helpers shared by the interpreter's files.
+// Helpers shared by the interpreter's files; the fields themselves come from MipsInstruction.
 namespace tavik::sim::decode {
 
-constexpr std::uint32_t Rs(std::uint32_t i) {
-    return (i >> 21) & 31;
-}
-constexpr std::uint32_t Rt(std::uint32_t i) {
-    return (i >> 16) & 31;
-}
-constexpr std::uint32_t Rd(std::uint32_t i) {
-    return (i >> 11) & 31;
-}
-constexpr std::uint32_t Shamt(std::uint32_t i) {
-    return (i >> 6) & 31;
-}
-constexpr std::uint32_t Imm(std::uint32_t i) {
-    return i & 0xFFFF;
-}
-constexpr std::uint32_t SImm(std::uint32_t i) {
-    return static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<std::int16_t>(i)));
+// The immediate sign-extended to a register's width, as addiu, sltiu and the loads use it.
+constexpr std::uint32_t SImm(MipsInstruction i) {
+    return static_cast<std::uint32_t>(i.SignedImmediate());
 }
 constexpr std::int32_t Signed(std::uint32_t v) {
     return static_cast<std::int32_t>(v);
