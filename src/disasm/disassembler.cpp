@@ -19,13 +19,14 @@ void CDisassembler::LoadRegisters(const std::array<std::uint32_t, 32>& blockOrde
 }
 
 bool CDisassembler::PrimeWithPrevious(std::uint32_t word) {
-    if ((word >> 26) != 0x0F) {
+    const MipsInstruction instruction{word};
+    if (instruction.Opcode() != 0x0F) {
         luiCountdown_ = 0;
         return false;
     }
     luiCountdown_ = 1;
-    luiRegister_ = static_cast<int>((word >> 16) & 31);
-    luiUpper_ = word << 16;
+    luiRegister_ = static_cast<int>(instruction.Rt());
+    luiUpper_ = std::uint32_t{instruction.Immediate()} << 16;
     return true;
 }
 
@@ -62,18 +63,8 @@ void CDisassembler::Decode(DisasmLine& line, std::uint32_t address, std::uint32_
         line.mnemonic = "nop";
         line.category = InstructionCategory::Special;
     } else {
-        const Fields f{
-            .address = address,
-            .pc4 = address + 4,
-            .word = word,
-            .rs = static_cast<int>((word >> 21) & 31),
-            .rt = static_cast<int>((word >> 16) & 31),
-            .rd = static_cast<int>((word >> 11) & 31),
-            .sa = static_cast<int>((word >> 6) & 31),
-            .imm = word & 0xFFFF,
-            .simm = static_cast<std::int16_t>(word & 0xFFFF),
-        };
-        DecodePrimary(line, f, kPrimaryTable[word >> 26]);
+        const Fields f{{word}, address, address + 4};
+        DecodePrimary(line, f, kPrimaryTable[f.Opcode()]);
     }
     if (luiCountdown_ != 0) --luiCountdown_;
 }
@@ -98,16 +89,16 @@ void CDisassembler::DecodePrimary(DisasmLine& line, const Fields& f, const OpEnt
             return DecodeImmediate(line, f, entry);
         case OpForm::LoadUpper:
             line.category = InstructionCategory::LoadStore;
-            Append(line.operands, Reg(f.rt), ",#$");
-            AppendHex(line.operands, f.imm, 4);
+            Append(line.operands, Reg(f.Rt()), ",#$");
+            AppendHex(line.operands, f.Immediate(), 4);
             if (WantComment()) {
-                Append(line.comment, "// ", Reg(f.rt), " = 0x");
-                AppendHex(line.comment, f.imm, 4);
+                Append(line.comment, "// ", Reg(f.Rt()), " = 0x");
+                AppendHex(line.comment, f.Immediate(), 4);
                 line.comment.append("0000");
             }
             luiCountdown_ = 2;
-            luiRegister_ = f.rt;
-            luiUpper_ = f.imm << 16;
+            luiRegister_ = static_cast<int>(f.Rt());
+            luiUpper_ = std::uint32_t{f.Immediate()} << 16;
             return;
         case OpForm::Load:
         case OpForm::Store:
@@ -130,7 +121,7 @@ void CDisassembler::AppendTargetOperand(DisasmLine& line, std::uint32_t target,
 void CDisassembler::DecodeJump(DisasmLine& line, const Fields& f, bool isCall) {
     // The jump keeps the top four bits of the delay slot's address: a jump in
     // the BIOS (BFC0....) or in uncached RAM (A0......) stays there.
-    const std::uint32_t target = ((f.word & 0x03FFFFFF) << 2) | (f.pc4 & 0xF0000000);
+    const std::uint32_t target = f.JumpDestination(f.pc4);
     const auto label = LookupLabel(target);
     line.category = InstructionCategory::Jump;
     line.target = target;
@@ -175,15 +166,15 @@ bool CDisassembler::BranchTaken(BranchCondition condition, int rs, int rt) const
 }
 
 void CDisassembler::DecodeBranch(DisasmLine& line, const Fields& f, const OpEntry& entry) {
-    const std::uint32_t target = f.pc4 + static_cast<std::uint32_t>(f.simm) * 4;
+    const std::uint32_t target = f.BranchDestination(f.pc4);
     const auto label = LookupLabel(target);
-    const bool backward = (f.imm & 0x8000) != 0;
+    const bool backward = f.SignedImmediate() < 0;
     const bool twoRegisters = entry.form == OpForm::BranchCompare;
 
     line.target = target;
     line.category =
         backward ? InstructionCategory::BranchBackward : InstructionCategory::BranchForward;
-    const bool taken = BranchTaken(entry.condition, f.rs, f.rt);
+    const bool taken = BranchTaken(entry.condition, f.Rs(), f.Rt());
     line.stepInto = taken ? target : f.address + 8;
     // Stepping over a backward branch leaves the loop.
     line.stepOver = backward ? f.address + 8 : line.stepInto;
@@ -195,8 +186,8 @@ void CDisassembler::DecodeBranch(DisasmLine& line, const Fields& f, const OpEntr
         line.stepOver = f.address + 8;
     }
 
-    Append(line.operands, Reg(f.rs), ",");
-    if (twoRegisters) Append(line.operands, Reg(f.rt), ",");
+    Append(line.operands, Reg(f.Rs()), ",");
+    if (twoRegisters) Append(line.operands, Reg(f.Rt()), ",");
     AppendTargetOperand(line, target, label);
     if (!WantComment()) return;
 
@@ -213,45 +204,45 @@ void CDisassembler::DecodeBranch(DisasmLine& line, const Fields& f, const OpEntr
     };
     switch (entry.condition) {
         case BranchCondition::Equal:
-            if (f.rs == f.rt) {
+            if (f.Rs() == f.Rt()) {
                 c.append("// goto ");
                 appendTarget("0x");
             } else {
-                Append(c, "// if(", Reg(f.rs), "==", Reg(f.rt), ") goto ");
+                Append(c, "// if(", Reg(f.Rs()), "==", Reg(f.Rt()), ") goto ");
                 appendTarget("$");
             }
             return;
         case BranchCondition::NotEqual:
-            if (f.rs == f.rt) {
+            if (f.Rs() == f.Rt()) {
                 c.append("// nop");
             } else {
-                Append(c, "// if(", Reg(f.rs), "!=", Reg(f.rt), ") goto ");
+                Append(c, "// if(", Reg(f.Rs()), "!=", Reg(f.Rt()), ") goto ");
                 appendTarget("0x");
             }
             return;
         case BranchCondition::LessEqualZero:
-            if (f.rs == 0) {
+            if (f.Rs() == 0) {
                 c.append("// goto ");
                 appendTarget("$");
             } else {
-                Append(c, "// if(", Reg(f.rs), "<=0) goto ");
+                Append(c, "// if(", Reg(f.Rs()), "<=0) goto ");
                 appendTarget("0x");
             }
             return;
         case BranchCondition::GreaterZero:
-            if (f.rs == 0) {
+            if (f.Rs() == 0) {
                 c.append("// nop");
             } else {
-                Append(c, "// if(", Reg(f.rs), ">0) goto ");
+                Append(c, "// if(", Reg(f.Rs()), ">0) goto ");
                 appendTarget("0x");
             }
             return;
         case BranchCondition::LessZero:
-            Append(c, "// if(", Reg(f.rs), "<0) goto ");
+            Append(c, "// if(", Reg(f.Rs()), "<0) goto ");
             appendTarget("0x");
             return;
         case BranchCondition::GreaterEqualZero:
-            Append(c, "// if(", Reg(f.rs), label ? ">=0 ) goto " : ">=0) goto ");
+            Append(c, "// if(", Reg(f.Rs()), label ? ">=0 ) goto " : ">=0) goto ");
             appendTarget("0x");
             return;
         case BranchCondition::None:
@@ -269,20 +260,21 @@ void CDisassembler::DecodeImmediate(DisasmLine& line, const Fields& f, const OpE
     const bool isOr = entry.form == OpForm::LogicImmediate && entry.op == "|";
     if (entry.form == OpForm::AddImmediate || isOr) {
         // ori adds the immediate zero-extended, addi/addiu sign-extended.
-        const std::uint32_t addend = isOr ? f.imm : static_cast<std::uint32_t>(f.simm);
+        const std::uint32_t addend =
+            isOr ? f.Immediate() : static_cast<std::uint32_t>(f.SignedImmediate());
         std::optional<std::uint32_t> value;
         if (Option(DisasmOption::LuiToLi)) {
-            if (auto upper = PairedUpper(f.rs)) value = *upper + addend;
+            if (auto upper = PairedUpper(f.Rs())) value = *upper + addend;
         }
-        if (!value && Option(DisasmOption::ZeroToLi) && f.rs == 0) value = addend;
+        if (!value && Option(DisasmOption::ZeroToLi) && f.Rs() == 0) value = addend;
         if (value) {
             line.mnemonic = "li";
             line.category = InstructionCategory::LoadStore;
             line.target = *value;
-            Append(line.operands, Reg(f.rt), ",#$");
+            Append(line.operands, Reg(f.Rt()), ",#$");
             AppendHex(line.operands, *value, 8);
             if (WantComment()) {
-                Append(line.comment, "// ", Reg(f.rt), " = 0x");
+                Append(line.comment, "// ", Reg(f.Rt()), " = 0x");
                 AppendHex(line.comment, *value, 8);
             }
             return;
@@ -290,28 +282,28 @@ void CDisassembler::DecodeImmediate(DisasmLine& line, const Fields& f, const OpE
     }
 
     line.category = InstructionCategory::Arithmetic;
-    Append(line.operands, Reg(f.rt), ",", Reg(f.rs), ",#$");
-    AppendHex(line.operands, f.imm, 4);
+    Append(line.operands, Reg(f.Rt()), ",", Reg(f.Rs()), ",#$");
+    AppendHex(line.operands, f.Immediate(), 4);
     if (!WantComment()) return;
     std::string& c = line.comment;
     switch (entry.form) {
         case OpForm::AddImmediate:
-            if (f.imm & 0x8000) {
-                Append(c, "// ", Reg(f.rt), " = ", Reg(f.rs), " - 0x");
-                AppendHex(c, static_cast<std::uint32_t>(-f.simm), 4);
+            if (f.SignedImmediate() < 0) {
+                Append(c, "// ", Reg(f.Rt()), " = ", Reg(f.Rs()), " - 0x");
+                AppendHex(c, static_cast<std::uint32_t>(-f.SignedImmediate()), 4);
             } else {
-                Append(c, "// ", Reg(f.rt), " = ", Reg(f.rs), " + 0x");
-                AppendHex(c, f.imm, 4);
+                Append(c, "// ", Reg(f.Rt()), " = ", Reg(f.Rs()), " + 0x");
+                AppendHex(c, f.Immediate(), 4);
             }
             return;
         case OpForm::CompareImmediate:
-            Append(c, "// ", Reg(f.rt), " = (", Reg(f.rs), " < 0x");
-            AppendHex(c, f.imm, 4);
+            Append(c, "// ", Reg(f.Rt()), " = (", Reg(f.Rs()), " < 0x");
+            AppendHex(c, f.Immediate(), 4);
             c.append(")? 1: 0");
             return;
         default:  // andi, ori, xori
-            Append(c, "// ", Reg(f.rt), " = ", Reg(f.rs), " ", entry.op, " 0x");
-            AppendHex(c, f.imm, 4);
+            Append(c, "// ", Reg(f.Rt()), " = ", Reg(f.Rs()), " ", entry.op, " 0x");
+            AppendHex(c, f.Immediate(), 4);
             return;
     }
 }
@@ -321,21 +313,22 @@ void CDisassembler::DecodeLoadStore(DisasmLine& line, const Fields& f, const OpE
     line.storeWidth = entry.storeWidth;
     std::optional<std::uint32_t> address;
     if (Option(DisasmOption::LuiToAddress)) {
-        if (auto upper = PairedUpper(f.rs)) address = *upper + static_cast<std::uint32_t>(f.simm);
+        if (auto upper = PairedUpper(f.Rs()))
+            address = *upper + static_cast<std::uint32_t>(f.SignedImmediate());
     }
-    if (!address && Option(DisasmOption::GpRelative) && f.rs == kRegisterGp)
+    if (!address && Option(DisasmOption::GpRelative) && f.Rs() == kRegisterGp)
         address = static_cast<std::uint32_t>(RegisterValue(kRegisterGp)) +
-                  static_cast<std::uint32_t>(f.simm);
+                  static_cast<std::uint32_t>(f.SignedImmediate());
 
-    Append(line.operands, Reg(f.rt), ",");
+    Append(line.operands, Reg(f.Rt()), ",");
     if (address) {
         line.target = *address;
         AppendTargetOperand(line, *address, LookupLabel(*address));
         return;
     }
     line.operands.push_back('$');
-    AppendHex(line.operands, f.imm, 4);
-    Append(line.operands, "(", Reg(f.rs), ")");
+    AppendHex(line.operands, f.Immediate(), 4);
+    Append(line.operands, "(", Reg(f.Rs()), ")");
 }
 
 }  // namespace tavik

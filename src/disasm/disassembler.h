@@ -8,6 +8,7 @@
 #include "disasm/disasm_line.h"
 #include "disasm/label_lookup.h"
 #include "disasm/mips_tables.h"
+#include "protocol/mips_instruction.h"
 
 namespace tavik {
 
@@ -51,14 +52,10 @@ class CDisassembler {
     }
 
   private:
-    // The fields of the word being decoded.
-    struct Fields {
+    // The word being decoded and where it stands.
+    struct Fields : MipsInstruction {
         std::uint32_t address;
         std::uint32_t pc4;  // address of the delay slot
-        std::uint32_t word;
-        int rs, rt, rd, sa;
-        std::uint32_t imm;
-        std::int32_t simm;
     };
 
     void DecodePrimary(DisasmLine& line, const Fields& f, const OpEntry& entry);

@@ -10,7 +10,7 @@ using text::AppendDecimal;
 using text::AppendHex;
 
 void CDisassembler::DecodeSpecial(DisasmLine& line, const Fields& f) {
-    const OpEntry& entry = kSpecialTable[f.word & 0x3F];
+    const OpEntry& entry = kSpecialTable[f.Funct()];
     line.mnemonic.assign(entry.mnemonic);
     std::string& o = line.operands;
     std::string& c = line.comment;
@@ -23,41 +23,41 @@ void CDisassembler::DecodeSpecial(DisasmLine& line, const Fields& f) {
     switch (entry.form) {
         case OpForm::ShiftImmediate:
             line.category = InstructionCategory::Arithmetic;
-            Append(o, Reg(f.rd), ",", Reg(f.rt), ",#");
-            AppendDecimal(o, static_cast<std::uint32_t>(f.sa), 2);
+            Append(o, Reg(f.Rd()), ",", Reg(f.Rt()), ",#");
+            AppendDecimal(o, f.Shamt(), 2);
             if (comment) {
-                Append(c, "// ", Reg(f.rd), " = ", shiftPrefix, Reg(f.rt), " ", shiftOp, " ");
-                AppendDecimal(c, static_cast<std::uint32_t>(f.sa));
+                Append(c, "// ", Reg(f.Rd()), " = ", shiftPrefix, Reg(f.Rt()), " ", shiftOp, " ");
+                AppendDecimal(c, f.Shamt());
             }
             return;
         case OpForm::ShiftVariable:
             line.category = InstructionCategory::Arithmetic;
-            Append(o, Reg(f.rd), ",", Reg(f.rt), ",", Reg(f.rs));
+            Append(o, Reg(f.Rd()), ",", Reg(f.Rt()), ",", Reg(f.Rs()));
             if (comment)
-                Append(c, "// ", Reg(f.rd), " = ", shiftPrefix, Reg(f.rt), " ", shiftOp, " ",
-                       Reg(f.rs));
+                Append(c, "// ", Reg(f.Rd()), " = ", shiftPrefix, Reg(f.Rt()), " ", shiftOp, " ",
+                       Reg(f.Rs()));
             return;
         case OpForm::JumpRegister:
             line.category = InstructionCategory::Jump;
-            o.append(Reg(f.rs));
-            line.stepInto = line.stepOver = static_cast<std::uint32_t>(RegisterValue(f.rs));
-            line.isReturn = f.rs == kRegisterRa;
+            o.append(Reg(f.Rs()));
+            line.stepInto = line.stepOver = static_cast<std::uint32_t>(RegisterValue(f.Rs()));
+            line.isReturn = f.Rs() == kRegisterRa;
             if (comment) {
-                if (f.rs == kRegisterRa)
+                if (f.Rs() == kRegisterRa)
                     c.append("// return");
                 else
-                    Append(c, "// goto ", Reg(f.rs));
+                    Append(c, "// goto ", Reg(f.Rs()));
             }
             return;
         case OpForm::JumpLinkRegister:
             line.category = InstructionCategory::Jump;
-            if (f.rd == kRegisterRa)
-                o.append(Reg(f.rs));
+            if (f.Rd() == kRegisterRa)
+                o.append(Reg(f.Rs()));
             else
-                Append(o, Reg(f.rd), ",", Reg(f.rs));
-            line.stepInto = static_cast<std::uint32_t>(RegisterValue(f.rs));
+                Append(o, Reg(f.Rd()), ",", Reg(f.Rs()));
+            line.stepInto = static_cast<std::uint32_t>(RegisterValue(f.Rs()));
             line.stepOver = line.returnAddress = f.address + 8;
-            if (comment) Append(c, "// ", Reg(f.rs), "()");
+            if (comment) Append(c, "// ", Reg(f.Rs()), "()");
             return;
         case OpForm::Syscall:
             line.category = InstructionCategory::Special;
@@ -65,35 +65,35 @@ void CDisassembler::DecodeSpecial(DisasmLine& line, const Fields& f) {
         case OpForm::Break:
             line.category = InstructionCategory::Special;
             o.push_back('$');
-            AppendHex(o, (f.word >> 6) & 0xFFFFF, 8);
+            AppendHex(o, f.Code(), 8);
             return;
         case OpForm::MoveFromHiLo:
             line.category = InstructionCategory::Arithmetic;
-            o.append(Reg(f.rd));
-            if (comment) Append(c, "// ", Reg(f.rd), " = ", entry.op);
+            o.append(Reg(f.Rd()));
+            if (comment) Append(c, "// ", Reg(f.Rd()), " = ", entry.op);
             return;
         case OpForm::MoveToHiLo:
             line.category = InstructionCategory::Arithmetic;
-            o.append(Reg(f.rs));
-            if (comment) Append(c, "// ", entry.op, " = ", Reg(f.rs));
+            o.append(Reg(f.Rs()));
+            if (comment) Append(c, "// ", entry.op, " = ", Reg(f.Rs()));
             return;
         case OpForm::MultiplyDivide:
             line.category = InstructionCategory::Arithmetic;
-            Append(o, Reg(f.rs), ",", Reg(f.rt));
+            Append(o, Reg(f.Rs()), ",", Reg(f.Rt()));
             if (!comment) return;
             if (entry.op == "*")
-                Append(c, "// HILO = ", Reg(f.rs), " * ", Reg(f.rt));
+                Append(c, "// HILO = ", Reg(f.Rs()), " * ", Reg(f.Rt()));
             else
-                Append(c, "// LO = ", Reg(f.rs), " / ", Reg(f.rt), " ; HI = ", Reg(f.rs), " % ",
-                       Reg(f.rt));
+                Append(c, "// LO = ", Reg(f.Rs()), " / ", Reg(f.Rt()), " ; HI = ", Reg(f.Rs()),
+                       " % ", Reg(f.Rt()));
             return;
         case OpForm::ThreeRegister:
             return DecodeThreeRegister(line, f, entry);
         case OpForm::CompareRegister:
             line.category = InstructionCategory::Arithmetic;
-            Append(o, Reg(f.rd), ",", Reg(f.rs), ",", Reg(f.rt));
+            Append(o, Reg(f.Rd()), ",", Reg(f.Rs()), ",", Reg(f.Rt()));
             if (comment)
-                Append(c, "// ", Reg(f.rd), " = (", Reg(f.rs), " < ", Reg(f.rt), ")? 1: 0");
+                Append(c, "// ", Reg(f.Rd()), " = (", Reg(f.Rs()), " < ", Reg(f.Rt()), ")? 1: 0");
             return;
         default:
             return;  // undefined function
@@ -104,58 +104,58 @@ void CDisassembler::DecodeThreeRegister(DisasmLine& line, const Fields& f, const
     std::string& o = line.operands;
     std::string& c = line.comment;
     if (entry.rewrite == OpRewrite::Move && Option(DisasmOption::Move) &&
-        (f.rs == 0 || f.rt == 0)) {
-        const int source = f.rs == 0 ? f.rt : f.rs;
+        (f.Rs() == 0 || f.Rt() == 0)) {
+        const int source = f.Rs() == 0 ? f.Rt() : f.Rs();
         line.mnemonic = "mov";
         line.category = InstructionCategory::LoadStore;
-        Append(o, Reg(f.rd), ",", Reg(source));
-        if (WantComment()) Append(c, "// ", Reg(f.rd), " = ", Reg(source));
+        Append(o, Reg(f.Rd()), ",", Reg(source));
+        if (WantComment()) Append(c, "// ", Reg(f.Rd()), " = ", Reg(source));
         return;
     }
     line.category = InstructionCategory::Arithmetic;
-    if (entry.rewrite == OpRewrite::Negate && Option(DisasmOption::Negate) && f.rs == 0) {
+    if (entry.rewrite == OpRewrite::Negate && Option(DisasmOption::Negate) && f.Rs() == 0) {
         line.mnemonic = "negu";
-        Append(o, Reg(f.rd), ",", Reg(f.rt));
-        if (WantComment()) Append(c, "// ", Reg(f.rd), " = -", Reg(f.rt));
+        Append(o, Reg(f.Rd()), ",", Reg(f.Rt()));
+        if (WantComment()) Append(c, "// ", Reg(f.Rd()), " = -", Reg(f.Rt()));
         return;
     }
-    Append(o, Reg(f.rd), ",", Reg(f.rs), ",", Reg(f.rt));
-    if (WantComment()) Append(c, "// ", Reg(f.rd), " = ", Reg(f.rs), " ", entry.op, " ", Reg(f.rt));
+    Append(o, Reg(f.Rd()), ",", Reg(f.Rs()), ",", Reg(f.Rt()));
+    if (WantComment())
+        Append(c, "// ", Reg(f.Rd()), " = ", Reg(f.Rs()), " ", entry.op, " ", Reg(f.Rt()));
 }
 
 void CDisassembler::DecodeRegimm(DisasmLine& line, const Fields& f) {
-    const OpEntry& entry = kRegimmTable[static_cast<std::size_t>(f.rt)];
+    const OpEntry& entry = kRegimmTable[f.Rt()];
     line.mnemonic.assign(entry.mnemonic);
     if (entry.form != OpForm::Undefined) DecodeBranch(line, f, entry);
 }
 
 void CDisassembler::DecodeCoprocessor(DisasmLine& line, const Fields& f) {
     line.category = InstructionCategory::Coprocessor;
-    const char unit = static_cast<char>('0' + ((f.word >> 26) & 3));
-    const bool command = (f.word & 0x02000000) != 0;
-    if (unit == '0' && command) {
-        line.mnemonic.assign(kCop0Functions[f.word & 31]);
+    const char unit = static_cast<char>('0' + f.CoprocessorNumber());
+    if (unit == '0' && f.IsCoprocessorCommand()) {
+        line.mnemonic.assign(kCop0Functions[f.Funct() & 31]);
         return;
     }
-    const OpEntry& entry = kCoprocessorTable[static_cast<std::size_t>(f.rs)];
+    const OpEntry& entry = kCoprocessorTable[f.Rs()];
     switch (entry.form) {
         case OpForm::CopMove:
             line.mnemonic = entry.mnemonic;
             line.mnemonic.push_back(unit);
-            Append(line.operands, Reg(f.rt), ",", Reg(f.rd));
+            Append(line.operands, Reg(f.Rt()), ",", Reg(f.Rd()));
             return;
         case OpForm::CopBranch: {
-            const std::uint32_t target = f.pc4 + static_cast<std::uint32_t>(f.simm) * 4;
+            const std::uint32_t target = f.BranchDestination(f.pc4);
             line.mnemonic = entry.mnemonic;
             line.mnemonic.push_back(unit);
-            line.mnemonic.push_back((f.word & 0x00010000) ? 't' : 'f');
+            line.mnemonic.push_back((f.Rt() & 1) != 0 ? 't' : 'f');  // rt bit 0: branch on true
             line.target = target;
             AppendTargetOperand(line, target, LookupLabel(target));
             return;
         }
         case OpForm::CopCommand:  // the mnemonic stays copN
             line.operands.push_back('$');
-            AppendHex(line.operands, f.word & 0x01FFFFFF, 8);
+            AppendHex(line.operands, f.CoprocessorCommand(), 8);
             return;
         default:
             line.mnemonic.clear();

@@ -5,6 +5,7 @@
 
 #include "disasm/disasm_line.h"
 #include "disasm/text_append.h"
+#include "protocol/mips_instruction.h"
 
 namespace tavik {
 
@@ -150,10 +151,10 @@ std::string JalReport(std::span<const std::uint8_t> code) {
     std::vector<std::uint8_t> counts(kMainRamWords);
     const std::size_t words = code.size() / 4;
     for (std::size_t i = 0; i < words; ++i) {
-        const std::uint32_t word = WordAt(code, i);
-        if ((word >> 26) != 0x03) continue;
+        const MipsInstruction instruction{WordAt(code, i)};
+        if (instruction.Opcode() != 0x03) continue;
         // Targets beyond main RAM are the BIOS's or garbage, not the game's.
-        const std::uint32_t index = word & 0x03FFFFFF;
+        const std::uint32_t index = instruction.Target();
         if (index < kMainRamWords) CountUp(counts[index]);
     }
     std::string out(kJalHeader);
@@ -169,9 +170,9 @@ std::string SltiReport(std::span<const std::uint8_t> code) {
     std::vector<std::uint8_t> counts(0x10000);
     const std::size_t words = code.size() / 4;
     for (std::size_t i = 0; i < words; ++i) {
-        const std::uint32_t word = WordAt(code, i);
-        const std::uint32_t opcode = word >> 26;
-        if (opcode == 0x0A || opcode == 0x0B) CountUp(counts[word & 0xFFFF]);
+        const MipsInstruction instruction{WordAt(code, i)};
+        const std::uint32_t opcode = instruction.Opcode();
+        if (opcode == 0x0A || opcode == 0x0B) CountUp(counts[instruction.Immediate()]);
     }
     std::string out(kSltiHeader);
     for (std::uint32_t immediate = 0; immediate < counts.size(); ++immediate) {
