@@ -12,25 +12,25 @@ PsxAddress RunControl::RunToBreakpoint(PsxAddress address, bool conditionalReque
     if (address == kNoAddress) return kNoAddress;
     if (!CheckInGame(link_, shell_, true, false)) return kNoAddress;
     if (hooks.flushCache) hooks.flushCache(false);
-    Notify(1);
+    Notify(RunPhase::Starting);
     BreakWait wait(link_, address, conditionalRequested && link_.conditional != 0);
     wait.onStopped = [this] { Hold(true); };
     Hold(false);
     if (!wait.Start()) {
         Hold(true);
-        Notify(2);
+        Notify(RunPhase::Ended);
         shell_.messageBox(kCommunicationProblems, kMessageTitle);
         return kNoAddress;
     }
     const bool hit = waiter_->WaitForHit(wait);
     if (!hit) {
-        Notify(2);
+        Notify(RunPhase::Ended);
         Reload();
         if (hooks.repaint) hooks.repaint();
         return kNoAddress;
     }
     if (link_.HasRegisterAccess() && hooks.hitTaken) hooks.hitTaken();
-    Notify(2);
+    Notify(RunPhase::Ended);
     const PsxAddress pc = link_.breakPc;
     Reload();
     if (hooks.showHit) hooks.showHit(pc);
@@ -49,14 +49,14 @@ PsxAddress RunControl::RunToAddress(PsxAddress address) {
 void RunControl::RunPsx() {
     if (!CheckInGame(link_, shell_, true, false)) return;
     if (hooks.flushCache) hooks.flushCache(true);
-    Notify(1);
+    Notify(RunPhase::Starting);
     link_.Resume();
     Hold(false);
     BreakWait wait(link_, kNoAddress, false);
     waiter_->WaitFreeRun(wait);
     Hold(true);
     link_.Halt();
-    Notify(2);
+    Notify(RunPhase::Ended);
     Reload();
     if (hooks.repaint) hooks.repaint();
 }
@@ -85,8 +85,8 @@ void RunControl::Hold(bool holds) {
     if (hooks.holdPsx) hooks.holdPsx(holds);
 }
 
-void RunControl::Notify(int kind) {
-    if (hooks.notifyObserve) hooks.notifyObserve(kind);
+void RunControl::Notify(RunPhase phase) {
+    if (hooks.notifyObserve) hooks.notifyObserve(phase);
 }
 
 void RunControl::Reload() {

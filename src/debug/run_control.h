@@ -9,6 +9,12 @@
 
 namespace tavik {
 
+// Where a run stands, for the observe windows that follow it.
+enum class RunPhase {
+    Starting,  // just before the run lets the game go
+    Ended,     // the game frozen again: at a hit, or stopped by the user
+};
+
 // What a run asks of the window it runs from. Every hook may be empty.
 struct RunHooks {
     // holdsPsx: false for the duration of a run, true again from the moment
@@ -19,8 +25,7 @@ struct RunHooks {
     // The view reads the console afresh after a run.
     std::function<void()> reloadCache;
     std::function<void()> repaint;
-    // Observe windows: kind 1 before a run, kind 2 after it.
-    std::function<void(int kind)> notifyObserve;
+    std::function<void(RunPhase phase)> notifyObserve;
     // A hit was taken (Caetla cartridges, whose registers came with it): the
     // registers window shows them.
     std::function<void()> hitTaken;
@@ -68,7 +73,7 @@ class RunControl {
   private:
     PsxAddress Step(bool into);
     void Hold(bool holds);
-    void Notify(int kind);
+    void Notify(RunPhase phase);
     void Reload();
 
     CLink& link_;

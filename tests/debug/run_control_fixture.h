@@ -38,8 +38,8 @@ class RunControlOnDemoGame : public ::testing::Test {
         hooks.flushCache = [this](bool) { events.push_back("flush"); };
         hooks.reloadCache = [this] { events.push_back("reload"); };
         hooks.repaint = [this] { events.push_back("repaint"); };
-        hooks.notifyObserve = [this](int kind) {
-            events.push_back("observe " + std::to_string(kind));
+        hooks.notifyObserve = [this](RunPhase phase) {
+            events.push_back(phase == RunPhase::Starting ? "observe starting" : "observe ended");
         };
         hooks.hitTaken = [this] { events.push_back("registers"); };
         hooks.showHit = [this](PsxAddress) { events.push_back("show"); };

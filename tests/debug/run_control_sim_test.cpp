@@ -39,8 +39,8 @@ TEST_F(RunControlOnDemoGame, ExecuteBreakStopsAtTheFunctionWithTheGamesRegisters
     EXPECT_EQ(console.GetMachine().Pc(), hit) << "stopped before the instruction ran";
     EXPECT_FALSE(console.GameRunning());
     EXPECT_EQ(LinkRegisters(), MachineRegisters());
-    EXPECT_EQ(events, (Events{"flush", "observe 1", "release", "hold", "registers", "observe 2",
-                              "reload", "show"}));
+    EXPECT_EQ(events, (Events{"flush", "observe starting", "release", "hold", "registers",
+                              "observe ended", "reload", "show"}));
     EXPECT_EQ(shell.beeps, 1);
     EXPECT_TRUE(shell.boxes.empty());
     EXPECT_EQ(BreakFlags::Of(link), (BreakFlags{0, 1, 1})) << "the user's flags are kept";
@@ -140,8 +140,8 @@ TEST_F(RunControlOnDemoGame, ACancelledRunRestoresTheFlagsAndLeavesTheGameFree) 
     const PsxAddress nowhere = 0x80190000;  // free RAM above the game
     EXPECT_EQ(cancelling.RunToBreakpoint(nowhere, false), kNoAddress);
     EXPECT_EQ(giveUp.lastEnd(), WaitEnd::Cancelled);
-    EXPECT_EQ(events,
-              (Events{"flush", "observe 1", "release", "hold", "observe 2", "reload", "repaint"}));
+    EXPECT_EQ(events, (Events{"flush", "observe starting", "release", "hold", "observe ended",
+                              "reload", "repaint"}));
     EXPECT_EQ(shell.beeps, 0);
     EXPECT_EQ(BreakFlags::Of(link), (BreakFlags{1, 1, 1}));
     EXPECT_EQ(link.breakPc, kNoAddress);
@@ -180,7 +180,7 @@ TEST_F(RunControlOnDemoGame, TheHoldComesBackBeforeTheWaitsLastTimers) {
         timed.hooks = run.hooks;
         events.clear();
         timed.RunToBreakpoint(c.address, false);
-        const Events start{"flush", "observe 1", "release", "hold", "timers"};
+        const Events start{"flush", "observe starting", "release", "hold", "timers"};
         ASSERT_GT(events.size(), start.size());
         events.resize(start.size());
         EXPECT_EQ(events, start);
@@ -196,8 +196,8 @@ TEST_F(RunControlOnDemoGame, AFreeRunAfterAHitRunsFreely) {
     RunControl freeRun(link, shell, twoSeconds);
     freeRun.hooks = run.hooks;
     freeRun.RunPsx();
-    EXPECT_EQ(events,
-              (Events{"flush", "observe 1", "release", "hold", "observe 2", "reload", "repaint"}));
+    EXPECT_EQ(events, (Events{"flush", "observe starting", "release", "hold", "observe ended",
+                              "reload", "repaint"}));
     EXPECT_FALSE(console.GameRunning()) << "halted when the run ends";
     EXPECT_GE(link.ReadWord(game::kFrameCount.address), frames + 115)
         << "no breakpoint stopped the game on its way";

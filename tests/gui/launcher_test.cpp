@@ -220,7 +220,7 @@ TEST_F(Launcher, MemoryEditorOpensOnceAndHoldsTheConsole) {
     Click(IDC_MEMORY_EDITOR);
     EXPECT_TRUE(shell.boxes.empty());
     EXPECT_TRUE(launcher->memEditor().isVisible());
-    EXPECT_EQ(launcher->memEditor().holdsPsx, 1);
+    EXPECT_TRUE(launcher->memEditor().holdsPsx());
     EXPECT_EQ(context->link.isCaetla, 1);
     EXPECT_EQ(context->link.regs[29], 0x8000001Du);
     // The register transfer was the last command: no Resume, the game stays frozen.
@@ -241,7 +241,7 @@ TEST_F(Launcher, MemoryEditorOpensOnceAndHoldsTheConsole) {
                             test::CommandOpening(0x0D)}))
         << "closing the editor lets the game run on";
     EXPECT_FALSE(launcher->memEditor().isVisible());
-    EXPECT_EQ(launcher->memEditor().holdsPsx, 0);
+    EXPECT_FALSE(launcher->memEditor().holdsPsx());
     EXPECT_TRUE(launcher->model().memEditClosed);
 }
 

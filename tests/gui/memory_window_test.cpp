@@ -58,16 +58,16 @@ struct MemoryWindowTest : ::testing::Test, test::ConsoleProgram {
         // The launcher's side of the editor: closing hides it and ends the hold.
         launcher.onMemEditClosed = [this] {
             editor->hide();
-            editor->holdsPsx = 0;
+            editor->ClosedByLauncher();
         };
-        launcher.memEditorHolds = [this] { return editor->holdsPsx != 0; };
+        launcher.memEditorHolds = [this] { return editor->holdsPsx(); };
     }
     ~MemoryWindowTest() override { editor.reset(); }
 
     // As the launcher's third button does: the console frozen, then shown.
     void Open() {
         ASSERT_TRUE(context.link.Halt());
-        editor->holdsPsx = 1;
+        editor->OpenedByLauncher();
         editor->show();
         QApplication::processEvents();
         editor->canvas().setFocus();
@@ -301,11 +301,11 @@ using namespace break_ids;
 
 TEST_F(MemoryWindowTest, F9StopsTheGameAtTheCellAndTheStepKeysWalkOn) {
     context.link.isCaetla = 1;
-    std::vector<int> observeKinds;
+    std::vector<RunPhase> observeKinds;
     int hitsTaken = 0;
-    editor->notifyObserveWindows = [&](int kind) {
-        observeKinds.push_back(kind);
-        EXPECT_EQ(editor->holdsPsx, 1) << "told before the release and after the hold";
+    editor->notifyObserveWindows = [&](RunPhase phase) {
+        observeKinds.push_back(phase);
+        EXPECT_TRUE(editor->holdsPsx()) << "told before the release and after the hold";
     };
     editor->onBreakHit = [&] { ++hitsTaken; };
     Open();
@@ -326,7 +326,7 @@ TEST_F(MemoryWindowTest, F9StopsTheGameAtTheCellAndTheStepKeysWalkOn) {
         caption = dialog->windowTitle();
         text = dialog->findChild<QLabel*>(IdName(IDC_BREAK_TEXT))->text();
         EXPECT_EQ(test::CutCaptions(*dialog), std::vector<std::string>());
-        EXPECT_EQ(editor->holdsPsx, 0) << "the game runs during the wait";
+        EXPECT_FALSE(editor->holdsPsx()) << "the game runs during the wait";
         QTest::keyClick(dialog, Qt::Key_Return);
         EXPECT_TRUE(dialog->isVisible()) << "Enter does nothing while waiting";
     });
@@ -335,11 +335,11 @@ TEST_F(MemoryWindowTest, F9StopsTheGameAtTheCellAndTheStepKeysWalkOn) {
     EXPECT_EQ(context.link.breakPc, game::kUpdateGame.address);
     EXPECT_EQ(console.GetMachine().Pc(), game::kUpdateGame.address);
     EXPECT_FALSE(console.GameRunning());
-    EXPECT_EQ(editor->holdsPsx, 1);
+    EXPECT_TRUE(editor->holdsPsx());
     EXPECT_EQ(view().mode(), ViewMode::Disassembly) << "the hit shows in the disassembly";
     EXPECT_EQ(view().cursor(), Offset(game::kUpdateGame.address));
     EXPECT_EQ(view().viewStart(), Offset(game::kUpdateGame.address));
-    EXPECT_EQ(observeKinds, (std::vector<int>{1, 2}));
+    EXPECT_EQ(observeKinds, (std::vector<RunPhase>{RunPhase::Starting, RunPhase::Ended}));
     EXPECT_EQ(hitsTaken, 1);
     EXPECT_EQ(shell.beeps, 1);
     EXPECT_EQ(editor->runControl().lastRunTarget, game::kUpdateGame.address);
@@ -412,7 +412,7 @@ TEST_F(MemoryWindowTest, CancellingTheWaitKeepsTheFlagsAndArmsNothing) {
         EXPECT_EQ(context.link.breakOnWrite, 1);
         EXPECT_EQ(context.link.breakOnExecute, 1);
         EXPECT_EQ(view().mode(), ViewMode::Byte);
-        EXPECT_EQ(editor->holdsPsx, 1);
+        EXPECT_TRUE(editor->holdsPsx());
         EXPECT_FALSE(console.GameRunning());
         EXPECT_TRUE(editor->isVisible()) << "Escape ended the wait, not the editor";
     }
@@ -426,8 +426,8 @@ TEST_F(MemoryWindowTest, CancellingTheWaitKeepsTheFlagsAndArmsNothing) {
 }
 
 TEST_F(MemoryWindowTest, RunPsxLetsTheGameGoUntilOk) {
-    std::vector<int> observeKinds;
-    editor->notifyObserveWindows = [&](int kind) { observeKinds.push_back(kind); };
+    std::vector<RunPhase> observeKinds;
+    editor->notifyObserveWindows = [&](RunPhase phase) { observeKinds.push_back(phase); };
     Open();
     editor->ShowAddress(game::kFrameCount.address);
     const std::uint32_t frames = ConsoleWord(game::kFrameCount.address);
@@ -436,7 +436,7 @@ TEST_F(MemoryWindowTest, RunPsxLetsTheGameGoUntilOk) {
     DuringWait([&](QDialog* dialog) {
         caption = dialog->windowTitle();
         text = dialog->findChild<QLabel*>(IdName(IDC_BREAK_TEXT))->text();
-        EXPECT_EQ(editor->holdsPsx, 0);
+        EXPECT_FALSE(editor->holdsPsx());
         EXPECT_TRUE(console.GameRunning());
         for (int k = 0; k < 10; ++k) console.RunFor(100);  // a second of play
         QTest::keyClick(dialog, Qt::Key_Return);
@@ -447,8 +447,8 @@ TEST_F(MemoryWindowTest, RunPsxLetsTheGameGoUntilOk) {
     EXPECT_EQ(caption, QStringLiteral("Tavik"));
     EXPECT_EQ(text, QStringLiteral("\n  PSX Running..."));
     EXPECT_FALSE(console.GameRunning()) << "halted again";
-    EXPECT_EQ(editor->holdsPsx, 1);
-    EXPECT_EQ(observeKinds, (std::vector<int>{1, 2}));
+    EXPECT_TRUE(editor->holdsPsx());
+    EXPECT_EQ(observeKinds, (std::vector<RunPhase>{RunPhase::Starting, RunPhase::Ended}));
     EXPECT_GE(ConsoleWord(game::kFrameCount.address), frames + 59);
     const auto shown = view().cache().Word(Offset(game::kFrameCount.address));
     ASSERT_TRUE(shown.has_value());
@@ -541,7 +541,7 @@ TEST_F(MemoryWindowTest, ObserveWindowsFollowTheWindowMenuAndStopARun) {
            [this](QDialog*) { editor->observeWindows().onStopOnChange(0); });
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_FALSE(console.GameRunning());
-    EXPECT_EQ(editor->holdsPsx, 1);
+    EXPECT_TRUE(editor->holdsPsx());
 
     Key(Qt::Key_Escape);
     EXPECT_EQ(editor->CommandState().observe[0], ObserveWindowState::Hidden)
@@ -582,7 +582,7 @@ TEST_F(MemoryWindowTest, AnObserveWindowTickAtTheHitLeavesTheGameStandingThere) 
     EXPECT_EQ(context.link.breakPc, store + 4);
     EXPECT_EQ(ConsoleWord(game::kFrameCount.address), frames) << "no time of the game went by";
     EXPECT_EQ(static_cast<std::uint8_t>(ConsoleWord(game::kLives.address)), lives);
-    EXPECT_EQ(editor->holdsPsx, 1);
+    EXPECT_TRUE(editor->holdsPsx());
     EXPECT_TRUE(shell.boxes.empty());
 }
 

@@ -98,7 +98,7 @@ bool CLauncherDlg::OpenMemoryEditor() {
     PlaceUnplacedEditor(*memEditor_, *this);
     memEditor_->show();
     model_.memEditClosed = false;
-    memEditor_->holdsPsx = 1;
+    memEditor_->OpenedByLauncher();
     return true;
 }
 
@@ -180,7 +180,7 @@ void CLauncherDlg::OnResultEditClosed() {
 void CLauncherDlg::OnMemEditClosed() {
     memEditor_->hide();
     model_.memEditClosed = true;
-    memEditor_->holdsPsx = 0;
+    memEditor_->ClosedByLauncher();
 }
 
 void CLauncherDlg::OnMemEditOpenAt(std::uint32_t address, int) {
@@ -198,7 +198,7 @@ void CLauncherDlg::OnDisplayOptionsChanged() {
 }
 
 bool CLauncherDlg::MemEditorHoldsPsx() const {
-    return memEditor_ != nullptr && memEditor_->holdsPsx != 0;
+    return memEditor_ != nullptr && memEditor_->holdsPsx();
 }
 
 void CLauncherDlg::done(int result) {

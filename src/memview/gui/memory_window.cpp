@@ -131,7 +131,7 @@ CMemory::~CMemory() {
     SaveSettings();
     view_.FlushCache(false);
     // Never leave the game frozen behind the program's exit.
-    if (holdsPsx) ReleaseConsole();
+    if (holdsPsx_) ReleaseConsole();
 }
 
 const QFont& CMemory::displayFont() const {
@@ -191,7 +191,7 @@ void CMemory::ShowAddress(std::uint32_t address) {
     canvas_->setFocus();
     JumpTo(address);
     ApplyViewMode(ViewMode::Byte);
-    if (!holdsPsx) context_.link.Resume();
+    if (!holdsPsx_) context_.link.Resume();
 }
 
 void CMemory::showEvent(QShowEvent* event) {

@@ -77,7 +77,12 @@ class CMemory : public QMainWindow {
     ColorChooser colorChooser = SystemColorChooser();
     FontChooser fontChooser = SystemFontChooser();
 
-    int holdsPsx = 0;
+    // Whether the editor holds the console frozen: from the launcher's
+    // opening it until it closes, except while one of its runs lets the game go.
+    bool holdsPsx() const { return holdsPsx_; }
+    // The launcher opened the editor over a frozen console, or closed it.
+    void OpenedByLauncher() { holdsPsx_ = true; }
+    void ClosedByLauncher() { holdsPsx_ = false; }
 
     // Run control: the commands of the HBP menu, Run PSX and the double click.
     RunControl& runControl() { return run_; }
@@ -86,9 +91,8 @@ class CMemory : public QMainWindow {
     ObserveWindows& observeWindows();
 
     // Hooks for the windows that follow the runs; empty until they are wired.
-    // Observe windows: kind 1 just before a run lets the game go, kind 2 once
-    // it is frozen again (at a hit, or stopped by the user).
-    std::function<void(int kind)> notifyObserveWindows;
+    // Told where each run stands, after the observe windows (tests watch it).
+    std::function<void(RunPhase phase)> notifyObserveWindows;
     // A breakpoint hit was taken on a Caetla cartridge and the link holds the
     // registers of the hit: the registers window is created if absent and
     // refreshed.
@@ -214,6 +218,7 @@ class CMemory : public QMainWindow {
     MemorySettings settings_;
     // Never shown, it was never placed: its stored place is left alone.
     bool everShown_ = false;
+    bool holdsPsx_ = false;
     std::optional<LogFont> storedFont_;
     HomePosition home_;
     FollowStack follow_;

@@ -16,14 +16,14 @@ namespace tavik::gui {
 // observe windows follow them; the public hooks let a test watch them too.
 void CMemory::WireRunControl() {
     RunHooks& hooks = run_.hooks;
-    hooks.holdPsx = [this](bool holds) { holdsPsx = holds ? 1 : 0; };
+    hooks.holdPsx = [this](bool holds) { holdsPsx_ = holds; };
     hooks.flushCache = [this](bool showErrors) { view_.FlushCache(showErrors); };
     hooks.reloadCache = [this] { view_.ReloadCache(true); };
     hooks.repaint = [this] { AfterMove(); };
-    hooks.notifyObserve = [this](int kind) {
-        if (kind == 1) observe_->OnRunStarting();
-        if (kind == 2) observe_->OnRunEnded();
-        if (notifyObserveWindows) notifyObserveWindows(kind);
+    hooks.notifyObserve = [this](RunPhase phase) {
+        if (phase == RunPhase::Starting) observe_->OnRunStarting();
+        if (phase == RunPhase::Ended) observe_->OnRunEnded();
+        if (notifyObserveWindows) notifyObserveWindows(phase);
     };
     hooks.hitTaken = [this] {
         if (context_.link.HasRegisterAccess()) {
@@ -36,7 +36,7 @@ void CMemory::WireRunControl() {
     hooks.showHit = [this](PsxAddress pc) { ShowHit(pc); };
     // A window that stops on a change ends the run the user would end.
     observe_->onStopOnChange = [this](int) { waiter_.StopRun(); };
-    observe_->FollowHold([this] { return holdsPsx != 0; });
+    observe_->FollowHold([this] { return holdsPsx_; });
 }
 
 // Coming from a dump view, the hit's instruction becomes the first line;
@@ -79,7 +79,7 @@ void CMemory::OpenRegistersWindow() {
             registers_->deleteLater();
             registers_ = nullptr;
         },
-        [this] { return holdsPsx != 0; }, this);
+        [this] { return holdsPsx_; }, this);
     activateWindow();
     canvas_->setFocus();
 }
