@@ -42,18 +42,18 @@ template <PsxAddress Base>
 constexpr CommandStatus AtBase(const State& s) {
     return Checked(s.regionBase == Base);
 }
-template <ObserveWindowState Wanted>
+template <WatchWindowState Wanted>
 constexpr CommandStatus AnyObserve(const State& s) {
     return Enabled(std::find(s.observe.begin(), s.observe.end(), Wanted) != s.observe.end());
 }
 template <std::size_t Index>
 constexpr CommandStatus ObserveItem(const State& s) {
-    const ObserveWindowState w = s.observe[Index];
-    return {w != ObserveWindowState::Undefined, w == ObserveWindowState::Shown};
+    const WatchWindowState w = s.observe[Index];
+    return {w != WatchWindowState::Undefined, w == WatchWindowState::Shown};
 }
 constexpr CommandStatus AnyObserveDefined(const State& s) {
-    return Enabled(std::any_of(s.observe.begin(), s.observe.end(), [](ObserveWindowState w) {
-        return w != ObserveWindowState::Undefined;
+    return Enabled(std::any_of(s.observe.begin(), s.observe.end(), [](WatchWindowState w) {
+        return w != WatchWindowState::Undefined;
     }));
 }
 
@@ -203,12 +203,12 @@ constexpr MemoryCommand kCommands[] = {
      MemoryMenu::Window,
      "&Open All Ob. Windows",
      {},
-     AnyObserve<ObserveWindowState::Hidden>},
+     AnyObserve<WatchWindowState::Hidden>},
     {ID_WINDOW_CLOSE_ALL,
      MemoryMenu::Window,
      "&Close All Ob. Windows",
      {},
-     AnyObserve<ObserveWindowState::Shown>},
+     AnyObserve<WatchWindowState::Shown>},
     {ID_WINDOW_OBSERVE_1 + 0, MemoryMenu::Window, "1st Ob. Window", {}, ObserveItem<0>},
     {ID_WINDOW_OBSERVE_1 + 1, MemoryMenu::Window, "2nd Ob. Window", {}, ObserveItem<1>},
     {ID_WINDOW_OBSERVE_1 + 2, MemoryMenu::Window, "3rd Ob. Window", {}, ObserveItem<2>},

@@ -7,6 +7,7 @@
 #include "memedit/memory_command_ids.h"
 #include "memedit/view_mode_code.h"
 #include "protocol/memory_regions.h"
+#include "watch/watch_slot.h"
 
 namespace tavik {
 
@@ -14,9 +15,6 @@ namespace tavik {
 // accelerator and no menu item. Analysis is the Search menu's report submenu.
 enum class MemoryMenu { None, File, Edit, View, Search, Analysis, Jump, Hbp, Window, Options };
 const char* MemoryMenuTitle(MemoryMenu menu);
-
-inline constexpr std::size_t kObserveWindowCount = 8;
-enum class ObserveWindowState { Undefined, Hidden, Shown };
 
 // Everything the update rules look at, gathered by the window before a menu
 // opens or an accelerator dispatches.
@@ -36,7 +34,7 @@ struct MemoryCommandState {
     bool registersWindowOpen = false;
     bool upperCase = true;
     PsxAddress regionBase = 0x80000000;
-    std::array<ObserveWindowState, kObserveWindowCount> observe{};
+    WatchWindowStates observe{};
 };
 
 struct CommandStatus {

@@ -27,8 +27,8 @@ WatchWindowState WatchBoard::State(int slot) const {
     return window(slot).shown ? WatchWindowState::Shown : WatchWindowState::Hidden;
 }
 
-std::array<WatchWindowState, kWatchSlotCount> WatchBoard::States() const {
-    std::array<WatchWindowState, kWatchSlotCount> states{};
+WatchWindowStates WatchBoard::States() const {
+    WatchWindowStates states{};
     for (int i = 0; i < kWatchSlotCount; ++i) states[Index(i)] = State(i);
     return states;
 }

@@ -13,8 +13,6 @@
 
 namespace tavik {
 
-enum class WatchWindowState { Undefined, Hidden, Shown };
-
 // What the board asks of the windows on the desktop.
 class WatchHost {
   public:
@@ -54,7 +52,7 @@ class WatchBoard {
     const WatchSlotTable& Slots() const { return slots_; }
     const WatchWindow& window(int slot) const { return windows_[Index(slot)]; }
     WatchWindowState State(int slot) const;
-    std::array<WatchWindowState, kWatchSlotCount> States() const;
+    WatchWindowStates States() const;
     bool running() const { return running_; }
     std::vector<WatchLine> Lines(int slot) const;
 

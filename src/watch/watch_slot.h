@@ -12,6 +12,9 @@ namespace tavik {
 
 // The eight observe windows of the memory editor, numbered 1-8 for the user.
 inline constexpr int kWatchSlotCount = 8;
+// An observe window: no slot set up, or set up and hidden or shown.
+enum class WatchWindowState { Undefined, Hidden, Shown };
+using WatchWindowStates = std::array<WatchWindowState, kWatchSlotCount>;
 
 inline constexpr PsxAddress kWatchUndefined = 0xFFFFFFFF;  // the address of an unused slot
 inline constexpr std::uint32_t kWatchMinLength = 1;

@@ -532,9 +532,9 @@ TEST_F(MemoryWindowTest, ObserveWindowsFollowTheWindowMenuAndStopARun) {
     EXPECT_TRUE(Action(memcmd::ID_WINDOW_OBSERVE_1)->isChecked());
     EXPECT_FALSE(Action(memcmd::ID_WINDOW_OBSERVE_1 + 1)->isEnabled()) << "an undefined slot";
     EXPECT_TRUE(editor->RunCommand(memcmd::ID_WINDOW_CLOSE_ALL));
-    EXPECT_EQ(editor->CommandState().observe[0], ObserveWindowState::Hidden);
+    EXPECT_EQ(editor->CommandState().observe[0], WatchWindowState::Hidden);
     EXPECT_TRUE(editor->RunCommand(memcmd::ID_WINDOW_OPEN_ALL));
-    EXPECT_EQ(editor->CommandState().observe[0], ObserveWindowState::Shown);
+    EXPECT_EQ(editor->CommandState().observe[0], WatchWindowState::Shown);
 
     // A window that stops on a change ends a free run as its OK button would.
     RunKey(Qt::Key_F10, Qt::NoModifier,
@@ -544,7 +544,7 @@ TEST_F(MemoryWindowTest, ObserveWindowsFollowTheWindowMenuAndStopARun) {
     EXPECT_TRUE(editor->holdsPsx());
 
     Key(Qt::Key_Escape);
-    EXPECT_EQ(editor->CommandState().observe[0], ObserveWindowState::Hidden)
+    EXPECT_EQ(editor->CommandState().observe[0], WatchWindowState::Hidden)
         << "closing the editor hides them";
 }
 

@@ -127,8 +127,8 @@ TEST_F(WatchWindowTest, ACreatedWindowRefreshesOnlyDuringARunInItsColours) {
     EXPECT_TRUE(window.timerActive());
     EXPECT_EQ(window.timerInterval(), 100);
     EXPECT_EQ(window.size(), QSize(25 * window.charWidth(), 3 * window.lineHeight()));
-    EXPECT_EQ(windows->States()[0], ObserveWindowState::Shown);
-    EXPECT_EQ(windows->States()[1], ObserveWindowState::Undefined);
+    EXPECT_EQ(windows->States()[0], WatchWindowState::Shown);
+    EXPECT_EQ(windows->States()[1], WatchWindowState::Undefined);
     const auto first = Shown();
     ASSERT_TRUE(first.has_value());
 
@@ -278,11 +278,10 @@ TEST_F(WatchWindowTest, DiscardAllAsksFirst) {
     EXPECT_EQ(shell.boxes[0].title, "Tavik");
     EXPECT_EQ(shell.boxes[0].buttons, MessageButtons::OkCancel);
     EXPECT_EQ(shell.boxes[0].icon, MessageIcon::Exclamation);
-    EXPECT_EQ(windows->States()[4], ObserveWindowState::Shown) << "Cancel changes nothing";
+    EXPECT_EQ(windows->States()[4], WatchWindowState::Shown) << "Cancel changes nothing";
 
     EXPECT_TRUE(windows->DiscardAll());
-    for (ObserveWindowState state : windows->States())
-        EXPECT_EQ(state, ObserveWindowState::Undefined);
+    for (WatchWindowState state : windows->States()) EXPECT_EQ(state, WatchWindowState::Undefined);
     EXPECT_FALSE(windows->window(4).isVisible());
 }
 
@@ -305,13 +304,13 @@ TEST_F(WatchWindowTest, CloseBoxKeysAndPositions) {
 
     window.close();  // the close box only hides it
     EXPECT_FALSE(window.isVisible());
-    EXPECT_EQ(windows->States()[3], ObserveWindowState::Hidden);
+    EXPECT_EQ(windows->States()[3], WatchWindowState::Hidden);
     windows->Toggle(3);
     EXPECT_TRUE(window.isVisible());
-    EXPECT_EQ(windows->States()[3], ObserveWindowState::Shown);
+    EXPECT_EQ(windows->States()[3], WatchWindowState::Shown);
     windows->HideAll();  // the editor closes
     EXPECT_FALSE(window.isVisible());
-    EXPECT_EQ(windows->States()[3], ObserveWindowState::Hidden);
+    EXPECT_EQ(windows->States()[3], WatchWindowState::Hidden);
 
     window.move(300, 200);
     windows.reset();

@@ -31,7 +31,7 @@ TEST(MemoryCommandRules, EnableAndCheckFromTheWindowState) {
         bool checked;
     };
     const auto view = [](int mode) { return [mode](State& s) { s.viewMode = mode; }; };
-    const auto observe = [](std::size_t index, ObserveWindowState w) {
+    const auto observe = [](std::size_t index, WatchWindowState w) {
         return [index, w](State& s) { s.observe[index] = w; };
     };
     const Edit nothing = [](State&) {};
@@ -87,16 +87,16 @@ TEST(MemoryCommandRules, EnableAndCheckFromTheWindowState) {
          [](State& s) { s.breakAddressKnown = s.caetla = s.returnStackNotEmpty = true; }, true,
          false},
         {ID_WINDOW_OBSERVE_1, "undefined", nothing, false, false},
-        {ID_WINDOW_OBSERVE_1 + 2, "third shown", observe(2, ObserveWindowState::Shown), true, true},
-        {ID_WINDOW_OBSERVE_1 + 7, "eighth hidden", observe(7, ObserveWindowState::Hidden), true,
+        {ID_WINDOW_OBSERVE_1 + 2, "third shown", observe(2, WatchWindowState::Shown), true, true},
+        {ID_WINDOW_OBSERVE_1 + 7, "eighth hidden", observe(7, WatchWindowState::Hidden), true,
          false},
-        {ID_WINDOW_OBSERVE_1 + 6, "eighth hidden", observe(7, ObserveWindowState::Hidden), false,
+        {ID_WINDOW_OBSERVE_1 + 6, "eighth hidden", observe(7, WatchWindowState::Hidden), false,
          false},
-        {ID_WINDOW_OPEN_ALL, "one hidden", observe(4, ObserveWindowState::Hidden), true, false},
-        {ID_WINDOW_OPEN_ALL, "one shown", observe(4, ObserveWindowState::Shown), false, false},
-        {ID_WINDOW_CLOSE_ALL, "one shown", observe(4, ObserveWindowState::Shown), true, false},
+        {ID_WINDOW_OPEN_ALL, "one hidden", observe(4, WatchWindowState::Hidden), true, false},
+        {ID_WINDOW_OPEN_ALL, "one shown", observe(4, WatchWindowState::Shown), false, false},
+        {ID_WINDOW_CLOSE_ALL, "one shown", observe(4, WatchWindowState::Shown), true, false},
         {ID_WINDOW_DISCARD_ALL, "none defined", nothing, false, false},
-        {ID_WINDOW_DISCARD_ALL, "one hidden", observe(0, ObserveWindowState::Hidden), true, false},
+        {ID_WINDOW_DISCARD_ALL, "one hidden", observe(0, WatchWindowState::Hidden), true, false},
         {ID_FILE_EXIT, "no rule", nothing, true, false},
     };
     for (const Case& c : kCases) {
@@ -118,7 +118,7 @@ TEST(MemoryCommandRules, TheMenuShowsEachRuleAndUnknownIdsAreOff) {
     everything.returnStackNotEmpty = everything.conditionalBreak = true;
     everything.searchPatternSet = everything.listingPatternSet = true;
     everything.registersWindowOpen = true;
-    everything.observe.fill(ObserveWindowState::Shown);
+    everything.observe.fill(WatchWindowState::Shown);
     for (const MemoryCommand& command : MemoryCommands()) {
         SCOPED_TRACE(command.id);
         // What the menu and the accelerators ask is the command's own rule

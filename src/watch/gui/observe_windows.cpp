@@ -9,8 +9,6 @@
 
 namespace tavik::gui {
 
-static_assert(kObserveWindowCount == static_cast<std::size_t>(kWatchSlotCount));
-
 ObserveWindows::ObserveWindows(AppContext& context, QWidget* owner)
     : context_(context), owner_(owner), board_(context.link, context.shell, *this) {
     for (int i = 0; i < kWatchSlotCount; ++i) {
@@ -54,23 +52,8 @@ bool ObserveWindows::Create(PsxAddress cursor) {
     return true;
 }
 
-std::array<ObserveWindowState, kObserveWindowCount> ObserveWindows::States() const {
-    std::array<ObserveWindowState, kObserveWindowCount> states{};
-    const auto board = board_.States();
-    for (std::size_t i = 0; i < states.size(); ++i) {
-        switch (board[i]) {
-            case WatchWindowState::Undefined:
-                states[i] = ObserveWindowState::Undefined;
-                break;
-            case WatchWindowState::Hidden:
-                states[i] = ObserveWindowState::Hidden;
-                break;
-            case WatchWindowState::Shown:
-                states[i] = ObserveWindowState::Shown;
-                break;
-        }
-    }
-    return states;
+WatchWindowStates ObserveWindows::States() const {
+    return board_.States();
 }
 
 void ObserveWindows::OnRunStarting() {

@@ -9,7 +9,6 @@
 
 #include "context/app_context.h"
 #include "gui_common/run_modal.h"
-#include "memedit/memory_commands.h"
 #include "watch/gui/watch_window.h"
 #include "watch/watch_board.h"
 
@@ -38,7 +37,7 @@ class ObserveWindows final : public QObject, private WatchHost {
     bool DiscardAll();               // 32854: asks first; true when the user said OK
     bool Create(PsxAddress cursor);  // 32842: the Create dialog; true when it ended with OK
     // Undefined / Hidden / Shown per slot, for the update rules.
-    std::array<ObserveWindowState, kObserveWindowCount> States() const;
+    WatchWindowStates States() const;
 
     // --- the editor's notifications ---
     void OnRunStarting();  // before the game is let run
