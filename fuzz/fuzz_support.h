@@ -1,8 +1,9 @@
 #pragma once
 
 // What the fuzz programs share: a scratch file for readers that take a path,
-// a silent Shell, a port that answers with the fuzzer's bytes, and the check
-// that stops a run the moment an invariant breaks.
+// a port that answers with the fuzzer's bytes, and the check that stops a run
+// the moment an invariant breaks. (The Shell nobody sits at is the tests'
+// support/counting_shell.h.)
 
 #include <unistd.h>
 
@@ -13,7 +14,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -21,7 +21,6 @@
 
 #include "gdbwire/byte_stream.h"
 #include "platform/port_io.h"
-#include "platform/shell.h"
 
 namespace tavik::fuzz {
 
@@ -77,24 +76,6 @@ class ScratchFile {
   private:
     std::filesystem::path folder_;
     std::string path_;
-};
-
-// A desktop with nobody at it: every box is answered Ok and counted.
-class SilentShell final : public Shell {
-  public:
-    MessageAnswer messageBox(const std::string&, const std::string&, MessageButtons,
-                             MessageIcon) override {
-        ++boxes;
-        return MessageAnswer::Ok;
-    }
-    void beep() override {}
-    void beginWaitCursor() override {}
-    void endWaitCursor() override {}
-    std::optional<std::string> openFileName(const FileDialogRequest&) override { return {}; }
-    std::optional<std::string> saveFileName(const FileDialogRequest&) override { return {}; }
-    bool escapeDown() override { return false; }
-
-    int boxes = 0;
 };
 
 // A link card whose every port read answers with the next fuzzer byte (status

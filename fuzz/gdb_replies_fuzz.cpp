@@ -10,6 +10,7 @@
 #include "link/link.h"
 #include "link/port_backend_x86.h"
 #include "link_ops.h"
+#include "support/counting_shell.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace tavik;
@@ -27,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ManualClock clock(0, 1000);
     CLink link(noCard, clock);
     link.SetRemote(backend.get());
-    fuzz::SilentShell shell;
+    test::CountingShell shell;
     for (const fuzz::LinkOp& op : ops) {
         const auto regs = link.regs;
         const fuzz::LinkOpOutcome outcome = fuzz::RunLinkOp(link, shell, op);

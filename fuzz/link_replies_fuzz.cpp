@@ -6,6 +6,7 @@
 
 #include "fuzz_support.h"
 #include "link_ops.h"
+#include "support/counting_shell.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace tavik;
@@ -15,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::ReplyPort port(fuzz::Bytes(data + used, size - used));
     ManualClock clock(0, 1000);
     CLink link(port, clock);
-    fuzz::SilentShell shell;
+    test::CountingShell shell;
     for (const fuzz::LinkOp& op : ops) {
         const auto regs = link.regs;
         const std::uint32_t breakPc = link.breakPc;

@@ -20,6 +20,8 @@
 #include "sim/game/demo_game.h"
 #include "sim/game/demo_game_symbols.h"
 #include "sim/simulated_console.h"
+#include "support/counting_port.h"
+#include "support/counting_shell.h"
 
 namespace {
 
@@ -138,30 +140,13 @@ void Executables(SeedWriter& seeds) {
     seeds.Add("exe_header", exe);
 }
 
-// Plays the commands against the simulated console and keeps every byte it
-// answered; `between` runs after each command (to let the game reach a break).
-class RecordingPort final : public PortIo {
-  public:
-    explicit RecordingPort(PortIo& inner) : inner_(inner) {}
-    std::uint8_t in(std::uint16_t port) override {
-        const std::uint8_t value = inner_.in(port);
-        replies.push_back(value);
-        return value;
-    }
-    void out(std::uint16_t port, std::uint8_t value) override { inner_.out(port, value); }
-    Bytes replies;
-
-  private:
-    PortIo& inner_;
-};
-
 Bytes RecordLink(const std::vector<fuzz::LinkOp>& ops, bool waitForBreak) {
     ManualClock clock;
     sim::SimulatedConsole console(clock);
     console.RunFor(500);
-    RecordingPort port(console);
+    test::CountingPort port(console);  // keeps every byte the console answered
     CLink link(port, clock);
-    fuzz::SilentShell shell;
+    test::CountingShell shell;
     for (const fuzz::LinkOp& op : ops) {
         if (op.code == fuzz::LinkOp::Acknowledge && waitForBreak)
             for (int k = 0; k < 1000 && console.GameRunning(); ++k) clock.advance(10);

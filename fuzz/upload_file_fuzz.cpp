@@ -10,6 +10,8 @@
 #include "link/link.h"
 #include "memedit/memory_transfer.h"
 #include "sim/simulated_console.h"
+#include "support/counting_port.h"
+#include "support/counting_shell.h"
 
 namespace {
 
@@ -27,24 +29,6 @@ PsxAddress StartAddress(const std::uint8_t* head) {
     return region.first + word % (region.last - region.first + 1 + 0x100);
 }
 
-// Counts what reaches the console, to show a refusal sends nothing.
-class CountingPort final : public PortIo {
-  public:
-    explicit CountingPort(PortIo& inner) : inner_(inner) {}
-    std::uint8_t in(std::uint16_t port) override {
-        ++accesses;
-        return inner_.in(port);
-    }
-    void out(std::uint16_t port, std::uint8_t value) override {
-        ++accesses;
-        inner_.out(port, value);
-    }
-    std::size_t accesses = 0;
-
-  private:
-    PortIo& inner_;
-};
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -57,9 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto bytes = fuzz::Bytes(data + kHead, size - kHead);
     const std::string& path = file.Write(bytes);
 
-    CountingPort port(console);
+    test::CountingPort port(console);  // a refusal sends nothing
     CLink link(port, clock);
-    fuzz::SilentShell shell;
+    test::CountingShell shell;
     const TransferResult result = UploadFileToMemory(link, shell, path, start);
 
     const std::uint32_t space = UploadSpace(start);
