@@ -134,6 +134,7 @@ void CDisassembler::DecodeCoprocessor(DisasmLine& line, const Fields& f) {
     line.category = InstructionCategory::Coprocessor;
     const char unit = static_cast<char>('0' + f.CoprocessorNumber());
     if (unit == '0' && f.IsCoprocessorCommand()) {
+        // kCop0Functions has a row for each value of the function's low five bits.
         line.mnemonic.assign(kCop0Functions[f.Funct() & 31]);
         return;
     }
