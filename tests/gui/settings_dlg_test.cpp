@@ -14,26 +14,12 @@
 #include "fake_launcher.h"
 #include "gui_common/widget_ids.h"
 #include "sim/simulated_console.h"
+#include "support/counting_port.h"
 #include "support/fake_shell.h"
 #include "support/served_console.h"
 
 namespace tavik::gui {
 namespace {
-
-// Passes everything to the console and keeps the bytes the PC wrote to it.
-class RecordingPort final : public PortIo {
-  public:
-    explicit RecordingPort(PortIo& inner) : inner_(inner) {}
-    std::uint8_t in(std::uint16_t port) override { return inner_.in(port); }
-    void out(std::uint16_t port, std::uint8_t value) override {
-        written.emplace_back(port, value);
-        inner_.out(port, value);
-    }
-    std::vector<std::pair<std::uint16_t, std::uint8_t>> written;
-
-  private:
-    PortIo& inner_;
-};
 
 // The program runs from no folder at all.
 QAbstractButton* Button(CSettingsDlg& dialog, int id) {
@@ -45,7 +31,7 @@ struct SettingsDialog : ::testing::Test {
     // time out after a few hundred reads.
     ManualClock clock{0, 10};
     sim::SimulatedConsole console{clock, sim::ConsoleOptions{0x320, true, true}};
-    RecordingPort port{console};
+    test::CountingPort port{console};
     test::FakeShell shell;
     Profile profile{"/nonexistent/never-written.ini"};
     test::FixedDirectory directory{""};  // no working folder
@@ -162,7 +148,7 @@ TEST_F(SettingsDialog, OkHandsBackTheChoiceAndApplyingItMovesTheLink) {
 struct SettingsDialogOnATarget : ::testing::Test {
     ManualClock clock{0, 10};
     sim::SimulatedConsole card{clock, sim::ConsoleOptions{0x330, true, true}};
-    RecordingPort* cardPort = nullptr;
+    test::CountingPort* cardPort = nullptr;
     std::string refusal;  // set: the ports are refused with it
     LinkTarget target{clock, 0x320,
                       [this](std::uint16_t, std::string& error) -> std::unique_ptr<PortIo> {
@@ -170,7 +156,7 @@ struct SettingsDialogOnATarget : ::testing::Test {
                               error = refusal;
                               return nullptr;
                           }
-                          auto port = std::make_unique<RecordingPort>(card);
+                          auto port = std::make_unique<test::CountingPort>(card);
                           cardPort = port.get();
                           return port;
                       }};

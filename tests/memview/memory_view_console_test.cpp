@@ -9,6 +9,7 @@
 #include "memview/memory_view.h"
 #include "memview/row_renderer.h"
 #include "sim/simulated_console.h"
+#include "support/counting_port.h"
 #include "support/fake_shell.h"
 #include "support/scripted_port.h"
 
@@ -17,28 +18,10 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// The link card as the PC sees it, counting every port access.
-class CountingPort final : public PortIo {
-  public:
-    explicit CountingPort(PortIo& inner) : inner_(inner) {}
-    std::uint8_t in(std::uint16_t port) override {
-        ++accesses;
-        return inner_.in(port);
-    }
-    void out(std::uint16_t port, std::uint8_t value) override {
-        ++accesses;
-        inner_.out(port, value);
-    }
-    std::size_t accesses = 0;
-
-  private:
-    PortIo& inner_;
-};
-
 struct EditorOnConsole : ::testing::Test {
     ManualClock clock;
     sim::SimulatedConsole console{clock};
-    CountingPort port{console};
+    test::CountingPort port{console};
     CLink link{port, clock};
     test::FakeShell shell;
     LinkMemorySource source{link, shell};
