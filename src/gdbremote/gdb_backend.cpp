@@ -58,25 +58,28 @@ int GdbNumberOfBlockIndex(int blockIndex) {
 
 }  // namespace
 
-GdbBackend::GdbBackend(std::unique_ptr<ByteStream> stream, AddressMapping mapping, int replyLimitMs)
+GdbBackend::GdbBackend(std::unique_ptr<ByteStream> stream, AddressMapping mapping, int replyLimitMs,
+                       Clock* clock)
     : stream_(std::move(stream)),
       channel_(*stream_),
       mapping_(mapping),
-      replyLimitMs_(replyLimitMs) {}
+      replyLimitMs_(replyLimitMs),
+      clock_(clock != nullptr ? *clock : steadyClock_) {}
 
 GdbBackend::~GdbBackend() {
     // Leave the target as a debugger would on detach: no points of ours left.
     // A running target without points is simply let go: a stub that cannot be
     // interrupted would keep us waiting for nothing.
-    if (channel_.closed() || (running_ && points_.empty())) return;
+    if (channel_.closed() || (state_.running() && points_.empty())) return;
     if (EnsureHalted()) RemovePoints();
-    if (!exited_ && !breakPending_) Exchange("D");
+    if (!state_.exited() && !state_.hitPending()) Exchange("D");
 }
 
 std::unique_ptr<GdbBackend> GdbBackend::Open(std::unique_ptr<ByteStream> stream,
                                              AddressMapping mapping, std::string& error,
-                                             int replyLimitMs) {
-    std::unique_ptr<GdbBackend> backend(new GdbBackend(std::move(stream), mapping, replyLimitMs));
+                                             int replyLimitMs, Clock* clock) {
+    std::unique_ptr<GdbBackend> backend(
+        new GdbBackend(std::move(stream), mapping, replyLimitMs, clock));
     if (!backend->Negotiate()) {
         error = backend->error_;
         return nullptr;
@@ -98,7 +101,7 @@ bool GdbBackend::Negotiate() {
     if (!status) return Fail("the debugger stub did not answer \"?\": " + channel_.error());
     const auto stop = ParseStopReply(*status);
     if (!stop) return Fail("the debugger stub answered \"?\" with \"" + *status + "\"");
-    exited_ = stop->kind == StopReply::Kind::Exited;
+    state_.Found(*stop);
     return true;
 }
 
@@ -160,7 +163,8 @@ std::optional<std::string> GdbBackend::Command(const std::string& request,
     return reply;
 }
 
-std::optional<StopReply> GdbBackend::NextStop(std::chrono::steady_clock::time_point deadline) {
+std::optional<StopReply> GdbBackend::NextStop(std::chrono::steady_clock::time_point deadline,
+                                              TargetState::Cause cause) {
     for (;;) {
         auto incoming = channel_.Receive(MsLeft(deadline));
         if (!incoming) {
@@ -170,38 +174,24 @@ std::optional<StopReply> GdbBackend::NextStop(std::chrono::steady_clock::time_po
         if (incoming->interrupt) continue;
         const auto stop = ParseStopReply(incoming->payload);
         if (!stop) continue;  // console output and the like while it runs
-        running_ = false;
-        if (stop->kind == StopReply::Kind::Exited) exited_ = true;
+        state_.Stopped(*stop, cause);
         return stop;
     }
 }
 
-bool GdbBackend::AwaitStop(bool interrupted) {
-    const auto stop = NextStop(ReplyDeadline());
-    if (!stop) return false;
-    TakeStop(*stop, interrupted);
-    return true;
-}
-
-void GdbBackend::TakeStop(const StopReply& stop, bool interrupted) {
-    // Our own Ctrl-C stops with SIGINT; anything else is the target's own
-    // stop: a breakpoint, a watchpoint, or a fault worth showing.
-    const bool ours = interrupted && stop.signal == kSignalInterrupt && !stop.breakpointHit;
-    if (stop.kind == StopReply::Kind::Stopped && !ours) {
-        breakPending_ = true;
-        watchStop_ = stop.watchHit;
-    }
+bool GdbBackend::AwaitStop(TargetState::Cause cause) {
+    return NextStop(ReplyDeadline(), cause).has_value();
 }
 
 std::optional<StopReply> GdbBackend::StepOnce() {
     const auto deadline = ReplyDeadline();
-    standsOnHit_ = false;
+    state_.Leaving();
     if (!channel_.Send("s", MsLeft(deadline))) {
         Fail("the debugger stub: " + channel_.error());
         return std::nullopt;
     }
-    running_ = true;
-    auto stop = NextStop(deadline);
+    state_.LetGo();
+    auto stop = NextStop(deadline, TargetState::Cause::Step);
     if (!stop) GiveUpIfSilent();  // a late stop would be taken for the next reply
     return stop;
 }
@@ -229,11 +219,11 @@ bool GdbBackend::StepPastAccess() {
 }
 
 bool GdbBackend::EnsureHalted() {
-    stepping_ = false;  // between two steps it stands still already
-    if (!running_)
+    state_.PauseStepping();  // between two steps it stands still already
+    if (!state_.running())
         return !channel_.closed() || Fail("the debugger stub: the connection was closed");
     if (!channel_.SendInterrupt()) return Fail("the debugger stub: " + channel_.error());
-    if (AwaitStop(true)) return true;
+    if (AwaitStop(TargetState::Cause::Interrupt)) return true;
     uninterruptible_ = true;
     if (!channel_.closed())
         error_ =
@@ -249,17 +239,16 @@ bool GdbBackend::Halt() {
 bool GdbBackend::Resume() {
     if (!EnsureHalted()) return false;
     // A hit not yet acknowledged holds the target, as the cartridge holds the game.
-    if (exited_ || breakPending_) return true;
+    if (state_.exited() || state_.hitPending()) return true;
     if (!ApplyCodes()) return false;
     if (watch_) {
-        stepping_ = true;
+        state_.StartStepping();
         return true;
     }
     if (!StepOffBreakpoint()) return false;
-    if (breakPending_ || exited_) return true;
+    if (state_.hitPending() || state_.exited()) return true;
     if (!channel_.Send("c", replyLimitMs_)) return Fail("the debugger stub: " + channel_.error());
-    running_ = true;
-    standsOnHit_ = false;
+    state_.LetGo();
     return true;
 }
 
@@ -273,21 +262,19 @@ bool GdbBackend::StepOffBreakpoint() {
     if (*pc != exec->address) return true;
     // Come there some other way (past a watch's access, say), the target has
     // yet to run the instruction: the point is hit now, as the cartridge's is.
-    if (!standsOnHit_) {
-        breakPending_ = true;
+    if (!state_.standsOnHit()) {
+        state_.Hit();
         return true;
     }
-    // Out of the point, one instruction on, and the point back in.
+    // Out of the point, one instruction on (a fault there is a hit), and the point back in.
     if (!RemovePoint(*exec)) return false;
-    const auto stop = StepOnce();
-    if (!stop) return false;
-    if (stop->kind == StopReply::Kind::Stopped && stop->signal != kSignalTrap) breakPending_ = true;
-    return exited_ || InsertPoint(*exec);
+    if (!StepOnce()) return false;
+    return state_.exited() || InsertPoint(*exec);
 }
 
 std::int64_t GdbBackend::QueryStatus() {
     if (!EnsureHalted()) return -1;
-    return exited_ ? kStatusNoGame : kStatusInGame;
+    return state_.exited() ? kStatusNoGame : kStatusInGame;
 }
 
 bool GdbBackend::ReadChunk(std::uint64_t stubAddress, std::uint32_t count, std::uint8_t* buffer,
@@ -381,7 +368,7 @@ bool GdbBackend::ApplyCodes() {
         if (!IsWritableAddress(address)) continue;
         if (!WriteStub(mapping_.ToStub(address), sizeof half, half)) return false;
     }
-    lastCodes_ = std::chrono::steady_clock::now();
+    lastCodes_ = clock_.nowMs();
     return true;
 }
 
@@ -479,54 +466,48 @@ bool GdbBackend::SetBreakpoint(PsxAddress address, std::uint32_t control, std::u
 }
 
 bool GdbBackend::BreakSignalled() {
-    if (breakPending_) return true;
-    if (stepping_) {
+    if (state_.hitPending()) return true;
+    if (state_.stepping()) {
         StepBurst();
-        return breakPending_;
+        return state_.hitPending();
     }
-    if (!running_) return false;
+    if (!state_.running()) return false;
     auto incoming = channel_.Receive(0);
     while (incoming) {
         if (!incoming->interrupt) {
             if (const auto stop = ParseStopReply(incoming->payload)) {
-                running_ = false;
-                exited_ = stop->kind == StopReply::Kind::Exited;
-                TakeStop(*stop, false);
-                return breakPending_;
+                state_.Stopped(*stop, TargetState::Cause::Run);
+                return state_.hitPending();
             }
         }
         incoming = channel_.Receive(0);
     }
     // Codes hold only while we write them: stop briefly and put them back.
     if (!codeTable_.empty() && !uninterruptible_ &&
-        std::chrono::steady_clock::now() - lastCodes_ > std::chrono::milliseconds(kCodeRefreshMs)) {
-        if (EnsureHalted() && !breakPending_ && !exited_) Resume();
+        elapsedMs(lastCodes_, clock_.nowMs()) > kCodeRefreshMs) {
+        if (EnsureHalted() && !state_.hitPending() && !state_.exited()) Resume();
     }
-    return breakPending_;
+    return state_.hitPending();
 }
 
 bool GdbBackend::AcknowledgeBreak(std::uint32_t& breakPc) {
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(replyLimitMs_);
-    while (stepping_ && !breakPending_ && std::chrono::steady_clock::now() < deadline) StepBurst();
-    if (!breakPending_) {
-        if (!running_) return Fail("no break to acknowledge: the target is stopped");
-        if (!AwaitStop(false)) return false;
-        if (!breakPending_) return Fail("the target ended instead of breaking");
+    const std::uint32_t start = clock_.nowMs();
+    while (state_.stepping() &&
+           elapsedMs(start, clock_.nowMs()) < static_cast<std::uint32_t>(replyLimitMs_))
+        StepBurst();
+    if (!state_.hitPending()) {
+        if (!state_.running()) return Fail("no break to acknowledge: the target is stopped");
+        if (!AwaitStop(TargetState::Cause::Run)) return false;
+        if (!state_.hitPending()) return Fail("the target ended instead of breaking");
     }
     const auto words = ReadAllRegisters();
     if (!words) return false;
-    const std::uint32_t pc = hitPc_.value_or((*words)[kGdbPcRegister]);
+    const TargetState::Phase hit = state_.phase();
+    const std::uint32_t pc = state_.storePc().value_or((*words)[kGdbPcRegister]);
     // A stub stops a watch before the access (gdb's way on MIPS); the
     // cartridge after it, so a conditional break sees the value stored.
-    if (watchStop_ && !StepPastAccess()) return false;
-    // Only an execute point's stop (or a fault's) leaves the target on the
-    // instruction it reports, not yet run; a watch's and a stepped store's
-    // leave it after the access.
-    standsOnHit_ = !watchStop_ && !hitPc_;
-    breakPending_ = false;
-    watchStop_ = false;
-    hitPc_.reset();
+    if (hit == TargetState::Phase::WatchPending && !StepPastAccess()) return false;
+    state_.Acknowledged(hit);
     breakPc = mapping_.FromStub(pc);
     return true;
 }

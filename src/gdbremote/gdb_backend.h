@@ -10,10 +10,12 @@
 
 #include "gdbremote/address_mapping.h"
 #include "gdbremote/gdb_breakpoints.h"
+#include "gdbremote/gdb_target_state.h"
 #include "gdbremote/stop_reply.h"
 #include "gdbwire/byte_stream.h"
 #include "gdbwire/packet_channel.h"
 #include "link/command_backend.h"
+#include "platform/clock.h"
 
 namespace tavik {
 
@@ -38,10 +40,13 @@ class GdbBackend final : public CommandBackend {
     static constexpr int kStepBurstMs = 5;
 
     // Takes a connection and negotiates (qSupported, then "?"). Null with a
-    // one-line `error` when the peer does not talk the protocol.
+    // one-line `error` when the peer does not talk the protocol. `clock`
+    // (the process's steady clock when null) paces the code refresh and the
+    // stepped watch; it must outlive the backend.
     static std::unique_ptr<GdbBackend> Open(std::unique_ptr<ByteStream> stream,
                                             AddressMapping mapping, std::string& error,
-                                            int replyLimitMs = kReplyLimitMs);
+                                            int replyLimitMs = kReplyLimitMs,
+                                            Clock* clock = nullptr);
     ~GdbBackend() override;
 
     bool ReadMemory(PsxAddress address, std::uint32_t count, std::uint8_t* buffer) override;
@@ -62,13 +67,15 @@ class GdbBackend final : public CommandBackend {
     bool connected() const { return !channel_.closed(); }
 
   private:
-    GdbBackend(std::unique_ptr<ByteStream> stream, AddressMapping mapping, int replyLimitMs);
+    GdbBackend(std::unique_ptr<ByteStream> stream, AddressMapping mapping, int replyLimitMs,
+               Clock* clock);
     bool Negotiate();
 
     // A request unanswered in time may still be answered later, and that
     // answer taken for the next one's: the connection is given up instead.
     void GiveUpIfSilent();
-    // The reply limit from now on.
+    // The reply limit from now on. Waits on the line keep the line's own
+    // time, not clock_: a stream's read blocks for real milliseconds.
     std::chrono::steady_clock::time_point ReplyDeadline() const;
     // Sends a request and returns its reply, within the reply limit; null
     // (error_ set) on failure.
@@ -78,16 +85,15 @@ class GdbBackend final : public CommandBackend {
     // As Exchange, and refuses an empty reply ("not supported") and "Exx".
     std::optional<std::string> Command(const std::string& request, const std::string& what);
     bool EnsureHalted();
-    // The next stop reply before `deadline`, taken in (running_, exited_).
-    std::optional<StopReply> NextStop(std::chrono::steady_clock::time_point deadline);
-    // A stop that is not our own Ctrl-C's is a hit.
-    void TakeStop(const StopReply& stop, bool interrupted);
+    // The next stop reply before `deadline`, taken into state_ as `cause` says.
+    std::optional<StopReply> NextStop(std::chrono::steady_clock::time_point deadline,
+                                      TargetState::Cause cause);
     // One "s" and its stop; null (error_ set) when it does not come.
     std::optional<StopReply> StepOnce();
     // After a watchpoint's stop: the access done, the target stopped after it.
     bool StepPastAccess();
     // Waits up to the reply limit for a stop reply and takes it in.
-    bool AwaitStop(bool interrupted);
+    bool AwaitStop(TargetState::Cause cause);
     bool Fail(std::string why);
 
     bool ReadChunk(std::uint64_t stubAddress, std::uint32_t count, std::uint8_t* buffer,
@@ -124,18 +130,14 @@ class GdbBackend final : public CommandBackend {
     AddressMapping mapping_;
     std::uint32_t packetSize_ = 400;
     int replyLimitMs_ = kReplyLimitMs;
-    bool running_ = false;
-    bool exited_ = false;
-    bool breakPending_ = false;
-    bool watchStop_ = false;    // the pending hit is a watchpoint's, before its access
-    bool stepping_ = false;     // running, one step at a time, for the stepped watch
-    bool standsOnHit_ = false;  // halted on the instruction an acknowledged hit reported
+    SteadyClock steadyClock_;
+    Clock& clock_;
+    TargetState state_;
     std::optional<SteppedWatch> watch_;
-    std::optional<std::uint32_t> hitPc_;  // the store a stepped watch caught, the target past it
-    bool uninterruptible_ = false;        // Ctrl-C went unanswered once: no code refreshes
+    bool uninterruptible_ = false;  // the stub left a Ctrl-C unanswered once: no code refreshes
     std::vector<RemotePoint> points_;
     std::vector<std::uint8_t> codeTable_;
-    std::chrono::steady_clock::time_point lastCodes_{};
+    std::uint32_t lastCodes_ = 0;  // clock_'s time of the last ApplyCodes
     std::string error_;
 };
 

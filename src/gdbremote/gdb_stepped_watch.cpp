@@ -1,6 +1,5 @@
 // The stepped write watch of a stub without Z2 (see GdbBackend).
 #include <algorithm>
-#include <chrono>
 
 #include "gdbremote/gdb_backend.h"
 #include "gdbremote/mips_gdb_registers.h"
@@ -31,33 +30,28 @@ bool GdbBackend::StartSteppedWatch(const RemotePoint& point) {
 }
 
 bool GdbBackend::StepBurst() {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStepBurstMs);
+    const std::uint32_t start = clock_.nowMs();
     do {
-        stepping_ = false;
+        state_.PauseStepping();
         const auto pc = ReadPc();
         if (!pc) return true;
         for (const RemotePoint& point : points_) {
-            if (point.kind == PointKind::Execute && point.address == *pc && !standsOnHit_) {
-                breakPending_ = true;
+            if (point.kind == PointKind::Execute && point.address == *pc && !state_.standsOnHit()) {
+                state_.Hit();
                 return true;
             }
         }
-        const auto stop = StepOnce();
-        if (!stop || stop->kind == StopReply::Kind::Exited) return true;
-        if (stop->signal != kSignalTrap) {  // a fault, not the step: show it
-            breakPending_ = true;
-            return true;
-        }
+        // A fault, not the step, is a hit to show.
+        if (!StepOnce() || state_.exited() || state_.hitPending()) return true;
         std::vector<std::uint8_t> now(watch_->length);
         if (!ReadStub(watch_->stubAddress, watch_->length, now.data())) return true;
         if (now != watch_->last) {
             watch_->last = std::move(now);
-            breakPending_ = true;
-            hitPc_ = *pc;  // the instruction that stored
+            state_.StoreSeen(*pc);  // the instruction that stored
             return true;
         }
-        stepping_ = true;
-    } while (std::chrono::steady_clock::now() < end);
+        state_.StartStepping();
+    } while (elapsedMs(start, clock_.nowMs()) < kStepBurstMs);
     return false;
 }
 

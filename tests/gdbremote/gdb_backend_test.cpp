@@ -1,6 +1,7 @@
 // The cartridge's command set through CLink to a debugger stub, as packets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <set>
@@ -31,7 +32,7 @@ class GdbBackendTest : public ::testing::Test {
     bool Open(std::uint32_t ramBase = kRamBase, int replyLimitMs = GdbBackend::kReplyLimitMs) {
         std::string error;
         backend = GdbBackend::Open(std::make_unique<test::StubLine>(stub), AddressMapping(ramBase),
-                                   error, replyLimitMs);
+                                   error, replyLimitMs, &clock);
         openError = error;
         if (backend) link.SetRemote(backend.get());
         return backend != nullptr;
@@ -46,6 +47,17 @@ class GdbBackendTest : public ::testing::Test {
         int n = 0;
         for (const auto& r : stub.requests) n += !r.empty() && r[0] == letter;
         return n;
+    }
+    // The code table with one code, 80011050 <- 0x0063; the number of times
+    // the stub has been given it since.
+    void WriteOneCode() {
+        const std::vector<std::uint8_t> table{0x50, 0x10, 0x01, 0x80, 0x63, 0x00, 0x00, 0x00,
+                                              0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
+        ASSERT_TRUE(link.WriteMemory(kCodeTableAddress, static_cast<std::uint32_t>(table.size()),
+                                     table.data()));
+    }
+    long CodeWrites() const {
+        return std::count(stub.requests.begin(), stub.requests.end(), "M411050,2:6300");
     }
 
     FakeGdbStub stub;
@@ -394,6 +406,58 @@ TEST_F(GdbBackendTest, KeepsTheCodeTableAsideAndWritesItsCodes) {
     EXPECT_EQ(stub.Peek(kRamBase + 0x11050), 0x63);
     EXPECT_EQ(stub.Peek(kRamBase + 0x1104C), 0x10);
     EXPECT_EQ(stub.Peek(kRamBase + 0x1104D), 0x27);
+}
+
+// Codes hold only while they are written: when the target is let go, and
+// again at most every kCodeRefreshMs while it runs and is looked at.
+TEST_F(GdbBackendTest, WritesTheCodesAgainWhileTheTargetRunsAndIsLookedAt) {
+    ASSERT_TRUE(Open());
+    ASSERT_NO_FATAL_FAILURE(WriteOneCode());
+    EXPECT_EQ(CodeWrites(), 0);
+    ASSERT_TRUE(link.Resume());
+    EXPECT_EQ(CodeWrites(), 1);
+    struct Look {
+        std::uint32_t afterMs;  // since the look before
+        long writes;            // the codes written in all by then
+    } looks[] = {
+        {0, 1},
+        {GdbBackend::kCodeRefreshMs - 1, 1},
+        {2, 2},  // kCodeRefreshMs + 1 since they were written
+        {GdbBackend::kCodeRefreshMs - 1, 2},
+        {2, 3},
+        {10 * GdbBackend::kCodeRefreshMs, 4},  // once, however long nobody looked
+    };
+    long before = CodeWrites();
+    for (const auto& look : looks) {
+        stub.Poke(kRamBase + 0x11050, 0);  // the game's own store over the code
+        clock.advance(look.afterMs);
+        EXPECT_NE(link.PeekByte(), kBreakSignal) << "our own stop is no hit";
+        EXPECT_EQ(CodeWrites(), look.writes) << look.afterMs;
+        EXPECT_EQ(stub.Peek(kRamBase + 0x11050), look.writes > before ? 0x63 : 0) << look.afterMs;
+        EXPECT_EQ(stub.interrupts, look.writes - 1) << look.afterMs;
+        EXPECT_TRUE(stub.running) << "left stopped after writing the codes";
+        before = look.writes;
+    }
+    // A stopped target is not looked at, so not written to.
+    ASSERT_TRUE(link.Halt());
+    clock.advance(10 * GdbBackend::kCodeRefreshMs);
+    EXPECT_NE(link.PeekByte(), kBreakSignal);
+    EXPECT_EQ(CodeWrites(), 4);
+}
+
+// Each look would wait the reply limit for a stop that never comes.
+TEST_F(GdbBackendTest, LeavesTheCodesAloneOnAStubThatIgnoredACtrlC) {
+    constexpr int kLimitMs = 100;
+    ASSERT_TRUE(Open(kRamBase, kLimitMs));
+    ASSERT_NO_FATAL_FAILURE(WriteOneCode());
+    ASSERT_TRUE(link.Resume());
+    stub.running = false;  // so it answers no Ctrl-C, as qemu-user's stub does
+    for (int look = 0; look < 3; ++look) {
+        clock.advance(GdbBackend::kCodeRefreshMs + 1);
+        EXPECT_NE(link.PeekByte(), kBreakSignal) << look;
+        EXPECT_EQ(stub.interrupts, 1) << look;
+        EXPECT_EQ(CodeWrites(), 1) << look;
+    }
 }
 
 TEST_F(GdbBackendTest, ALineThatDiesMidCommandFailsEveryCommandAfter) {
