@@ -11,8 +11,6 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <optional>
-#include <string>
 
 #include "disasm/disassembler.h"
 #include "link/link.h"
@@ -20,6 +18,7 @@
 #include "memview/memory_view.h"
 #include "memview/row_renderer.h"
 #include "sim/simulated_console.h"
+#include "support/counting_shell.h"
 
 namespace {
 
@@ -28,34 +27,13 @@ using namespace tavik;
 constexpr PsxAddress kCode = 0x80010000;  // where the demo game's code starts
 constexpr int kScreenRows = 64;
 
-// Message boxes only count here: any box means the run went wrong.
-class CountingShell final : public Shell {
-  public:
-    MessageAnswer messageBox(const std::string&, const std::string&, MessageButtons,
-                             MessageIcon) override {
-        ++boxes;
-        return MessageAnswer::Ok;
-    }
-    void beep() override {}
-    void beginWaitCursor() override {}
-    void endWaitCursor() override {}
-    std::optional<std::string> openFileName(const FileDialogRequest&) override {
-        return std::nullopt;
-    }
-    std::optional<std::string> saveFileName(const FileDialogRequest&) override {
-        return std::nullopt;
-    }
-    bool escapeDown() override { return false; }
-    int boxes = 0;
-};
-
 // An open memory editor on the simulated console: it holds the console, so
 // the game does not run between the reads.
 struct EditorOnConsole {
     SteadyClock clock;
     sim::SimulatedConsole console{clock};
     CLink link{console, clock};
-    CountingShell shell;
+    test::CountingShell shell;  // any box means the run went wrong
     LinkMemorySource source{link, shell};
     MemoryView view{source};
 

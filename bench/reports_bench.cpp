@@ -2,7 +2,6 @@
 // piece through the link from the simulated console, then scanned.
 #include <benchmark/benchmark.h>
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,33 +9,15 @@
 #include "memview/link_memory_source.h"
 #include "memview/report_command.h"
 #include "sim/simulated_console.h"
+#include "support/counting_shell.h"
 
 namespace {
-
-// Nobody to tell: a failed read skips the run instead.
-class SilentShell final : public tavik::Shell {
-  public:
-    tavik::MessageAnswer messageBox(const std::string&, const std::string&, tavik::MessageButtons,
-                                    tavik::MessageIcon) override {
-        return tavik::MessageAnswer::Ok;
-    }
-    void beep() override {}
-    void beginWaitCursor() override {}
-    void endWaitCursor() override {}
-    std::optional<std::string> openFileName(const tavik::FileDialogRequest&) override {
-        return std::nullopt;
-    }
-    std::optional<std::string> saveFileName(const tavik::FileDialogRequest&) override {
-        return std::nullopt;
-    }
-    bool escapeDown() override { return false; }
-};
 
 struct ReportSetup {
     tavik::SteadyClock clock;
     tavik::sim::SimulatedConsole console{clock};
     tavik::CLink link{console, clock};
-    SilentShell shell;
+    tavik::test::CountingShell shell;  // nobody to tell: a failed read skips the run
     tavik::LinkMemorySource source{link, shell};
     tavik::CDisassembler disassembler;
     std::vector<std::uint8_t> image;
