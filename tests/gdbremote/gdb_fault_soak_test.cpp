@@ -4,8 +4,11 @@
 // loopback, the console in real time), over a connection that resets,
 // gives short reads, sends noise, changes and loses bytes. Every command must
 // succeed with the console's true data or fail; none may take longer than its
-// limits allow; a connection that failed is given up and a new one made; and
-// the scratch window of console memory holds what the writes put there.
+// limits allow; a connection that failed is given up and a new one made; the
+// scratch window of console memory holds what the writes put there; and
+// failing is the exception: a fault strikes about one packet in a hundred, so
+// nine commands in ten must still succeed (a backend that failed everything
+// quickly would pass the rest).
 //
 // A write that failed may have landed in part (its packets went one by one):
 // its bytes are unknown until read or written again.
@@ -44,6 +47,7 @@ constexpr int kReplyLimitMs = 40;
 constexpr auto kCommandLimit = std::chrono::milliseconds(20 * kReplyLimitMs + 2000);
 constexpr int kHitPolls = 200;
 constexpr int kBlockK0 = 7;  // a register the game never reads
+constexpr int kSucceedingTenths = 9;
 
 int EnvOr(const char* name, int fallback) {
     const char* text = std::getenv(name);
@@ -100,6 +104,7 @@ class GdbFaultSoak : public ::testing::Test {
             1 + random_() % std::min<std::uint32_t>(512, kWindowSize - offset);
         std::vector<std::uint8_t> bytes(count);
         if (!link_.ReadMemory(kWindow + offset, count, bytes.data())) return;
+        ++succeeded_;
         for (std::uint32_t i = 0; i < count; ++i) {
             if (known_[offset + i]) {
                 ASSERT_EQ(bytes[i], shadow_[offset + i])
@@ -117,6 +122,7 @@ class GdbFaultSoak : public ::testing::Test {
         std::vector<std::uint8_t> bytes(count);
         for (auto& b : bytes) b = static_cast<std::uint8_t>(random_());
         const bool written = link_.WriteMemory(kWindow + offset, count, bytes.data());
+        succeeded_ += written;
         for (std::uint32_t i = 0; i < count; ++i) {
             known_[offset + i] = written;
             shadow_[offset + i] = bytes[i];
@@ -129,6 +135,7 @@ class GdbFaultSoak : public ::testing::Test {
         // Held since the set: the value is there to read back.
         if (link_.GetRegisters()) {
             ASSERT_EQ(link_.regs[kBlockK0], value);
+            ++succeeded_;
         }
     }
 
@@ -141,6 +148,7 @@ class GdbFaultSoak : public ::testing::Test {
             if (link_.PeekByte() != kBreakSignal) continue;
             if (link_.AcknowledgeBreak()) {
                 ASSERT_EQ(link_.breakPc, game::kUpdateGame.address);
+                ++succeeded_;
             }
             break;
         }
@@ -168,6 +176,7 @@ class GdbFaultSoak : public ::testing::Test {
                 const std::int64_t status = link_.QueryStatus(random_() % 2 == 0);
                 if (status != -1) {
                     ASSERT_EQ(status, kStatusInGame);
+                    ++succeeded_;
                 }
                 break;
             }
@@ -177,10 +186,7 @@ class GdbFaultSoak : public ::testing::Test {
                 break;
             case 13:
             case 14:
-                if (random_() % 2 == 0)
-                    link_.Halt();
-                else
-                    link_.Resume();
+                succeeded_ += random_() % 2 == 0 ? link_.Halt() : link_.Resume();
                 break;
             default:
                 BreakpointRun();
@@ -197,6 +203,7 @@ class GdbFaultSoak : public ::testing::Test {
     std::vector<bool> known_;
     std::vector<std::uint8_t> shadow_;
     int connections_ = 0;
+    int succeeded_ = 0;  // operations that did all they were asked
 };
 
 TEST_F(GdbFaultSoak, EveryCommandSucceedsTrulyOrFailsInTime) {
@@ -212,6 +219,8 @@ TEST_F(GdbFaultSoak, EveryCommandSucceedsTrulyOrFailsInTime) {
         }
     }
     EXPECT_GT(connections_, 1) << "the faults never broke a connection: the soak proved little";
+    EXPECT_GE(succeeded_ * 10, ops * kSucceedingTenths)
+        << succeeded_ << " of " << ops << " operations succeeded";
 
     // A sound line at the end: the window holds what the writes put there.
     ASSERT_NO_FATAL_FAILURE(Connect(false));
