@@ -74,6 +74,9 @@ void TargetState::StoreSeen(std::uint32_t pc) {
 
 void TargetState::Acknowledged(Phase hit) {
     if (phase_ == Phase::Exited) return;
+    // Only an execute point's stop (or a fault's) leaves the target on the
+    // instruction it reports, not yet run; a watch's and a stepped store's
+    // leave it after the access.
     phase_ = hit == Phase::HitPending ? Phase::OnHit : Phase::Halted;
 }
 
