@@ -18,6 +18,19 @@ function(tavik_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra $<$<BOOL:${TAVIK_WERROR}>:-Werror>)
 endfunction()
 
+# For a target with precompiled headers (TAVIK_PCH): a file whose flags drift
+# from the header's would quietly compile without it, so GCC says so; and
+# ccache keeps such a compile only when told to trust the header's macros and
+# time stamps, else every file misses the cache.
+function(tavik_pch_user target)
+    target_compile_options(${target} PRIVATE -Winvalid-pch)
+    if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache$")
+        set(trusting ${CMAKE_COMMAND} -E env CCACHE_SLOPPINESS=pch_defines,time_macros)
+        set_target_properties(${target} PROPERTIES
+            CXX_COMPILER_LAUNCHER "${trusting};${CMAKE_CXX_COMPILER_LAUNCHER}")
+    endif()
+endfunction()
+
 # One static library per core subsystem; tavik_core gathers them. The linker
 # does not check the layering: every library exports all of src/ and the
 # windows are one library, so a wrong include links as long as something else
