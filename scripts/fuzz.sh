@@ -37,7 +37,7 @@ esac
 
 command -v clang++ >/dev/null || { echo "scripts/fuzz.sh: clang++ is missing (scripts/deps.sh fuzz)" >&2; exit 1; }
 cmake -S "$root" -B "$build" -DTAVIK_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
-    -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS="-O2" >/dev/null
+    -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS="-O2" -DTAVIK_WERROR=ON >/dev/null
 mapfile -t targets <"$build/fuzz_targets.txt"
 if [ "$only" = --list ]; then
     printf '%s\n' "${targets[@]}"
