@@ -55,9 +55,10 @@ TEST(ReadmeSourceLayout, NamesEveryFolderOfTheTreeAndNothingElse) {
         EXPECT_TRUE(fs::exists(root / entry.path))
             << "README names " << entry.path << ", which is gone";
         const fs::path gui = root / entry.path / "gui";
-        if (entry.path.rfind("src/", 0) == 0 && fs::is_directory(gui))
+        if (entry.path.rfind("src/", 0) == 0 && fs::is_directory(gui)) {
             EXPECT_NE(entry.description.find("gui/"), std::string::npos)
                 << entry.path << " has a gui/ folder its line does not mention";
+        }
     }
     for (const auto& folder : fs::directory_iterator(root / "src")) {
         if (!folder.is_directory()) continue;
