@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "memedit/cp932.h"
-#include "memedit/label_comment_slots.h"
+#include "labels/label_comment_slots.h"
+#include "platform/cp932.h"
 
 namespace tavik::fuzz {
 

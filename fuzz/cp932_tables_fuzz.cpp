@@ -11,9 +11,9 @@
 
 #include "address_texts.h"
 #include "fuzz_support.h"
-#include "memedit/comment_table.h"
-#include "memedit/cp932.h"
-#include "memedit/label_table.h"
+#include "labels/comment_table.h"
+#include "labels/label_table.h"
+#include "platform/cp932.h"
 
 namespace {
 

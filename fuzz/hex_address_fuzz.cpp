@@ -5,13 +5,13 @@
 #include <cstdint>
 #include <string>
 
+#include "entry/address_entry.h"
 #include "fuzz_support.h"
-#include "memedit/address_entry.h"
-#include "memedit/memory_transfer.h"
-#include "memview/interval_entry.h"
+#include "interval/interval_entry.h"
 #include "numbers/hex_address.h"
 #include "search/number_parsing.h"
 #include "tool/cli_hex.h"
+#include "transfer/memory_transfer.h"
 #include "watch/create_watch_form.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "address_texts.h"
 #include "fuzz_support.h"
-#include "memedit/project_file.h"
+#include "labels/project_file.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 
 #include "disasm/disassembler.h"
 #include "fuzz_support.h"
+#include "labels/project_file.h"
 #include "link_ops.h"
-#include "memedit/project_file.h"
 #include "results/result_file.h"
 #include "sim/exe_loader.h"
 #include "sim/game/demo_game.h"

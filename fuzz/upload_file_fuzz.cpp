@@ -8,10 +8,10 @@
 
 #include "fuzz_support.h"
 #include "link/link.h"
-#include "memedit/memory_transfer.h"
 #include "sim/simulated_console.h"
 #include "support/counting_port.h"
 #include "support/counting_shell.h"
+#include "transfer/memory_transfer.h"
 
 namespace {
 

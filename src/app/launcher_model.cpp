@@ -81,9 +81,9 @@ void LauncherModel::SaveSettings(Position window, std::optional<Position> consol
     profile.writeInt(kSectionTvk, "Caetla", link.isCaetla);
     profile.writeInt(kSectionTvk, "DataMask", static_cast<int>(link.dataMask));
     profile.writeInt(kSectionTvk, "AdrsMask", static_cast<int>(link.execMask));
-    if (context_.target != nullptr) {
-        profile.writeInt(kSectionTvk, kTargetKey, static_cast<int>(context_.target->kind()));
-        const GdbEndpoint& gdb = context_.target->gdbEndpoint();
+    if (target_ != nullptr) {
+        profile.writeInt(kSectionTvk, kTargetKey, static_cast<int>(target_->kind()));
+        const GdbEndpoint& gdb = target_->gdbEndpoint();
         profile.writeString(kSectionTvk, kGdbAddressKey, gdb.address);
         char base[16];
         std::snprintf(base, sizeof base, "%08X", gdb.ramBase);

@@ -17,7 +17,12 @@ class LauncherModel {
         int y;
     };
 
-    explicit LauncherModel(AppContext& context) : context_(context) {}
+    // `target`: the consoles the link can switch between (null in tests that
+    // hand the link a port of their own).
+    explicit LauncherModel(AppContext& context, LinkTarget* target = nullptr)
+        : context_(context), target_(target) {}
+
+    LinkTarget* target() const { return target_; }
 
     // Reads "Main" and "TVK": the link settings go into the link, a stored
     // directory becomes the current one. Returns the stored window position
@@ -38,6 +43,7 @@ class LauncherModel {
 
   private:
     AppContext& context_;
+    LinkTarget* target_;
 };
 
 inline constexpr const char* kSectionMain = "Main";

@@ -12,30 +12,31 @@ int PortIndexOf(std::uint16_t base) {
     return -1;
 }
 
-CommSettings CurrentCommSettings(const AppContext& context) {
+CommSettings CurrentCommSettings(const AppContext& context, const LinkTarget* target) {
     CommSettings settings;
     settings.portIndex = PortIndexOf(context.link.portBase);
     settings.cartType = context.link.isCaetla ? 1 : 0;
-    if (context.target != nullptr) {
-        settings.target = context.target->kind();
-        settings.gdb = context.target->gdbEndpoint();
+    if (target != nullptr) {
+        settings.target = target->kind();
+        settings.gdb = target->gdbEndpoint();
     }
     return settings;
 }
 
-bool ApplyCommSettings(AppContext& context, const CommSettings& settings, std::string& error) {
+bool ApplyCommSettings(AppContext& context, LinkTarget* target, const CommSettings& settings,
+                       std::string& error) {
     CLink& link = context.link;
     if (settings.portIndex >= 0 && settings.portIndex < static_cast<int>(kPortBases.size()))
         link.portBase = kPortBases[static_cast<std::size_t>(settings.portIndex)];
     if (settings.cartType >= 0) link.isCaetla = settings.cartType;
-    if (context.target == nullptr) return true;
+    if (target == nullptr) return true;
     // The simulated card sits wherever the user puts the link's port.
-    context.target->simConsole().SetPortBase(link.portBase);
-    context.target->SetGdbEndpoint(settings.gdb);
+    target->simConsole().SetPortBase(link.portBase);
+    target->SetGdbEndpoint(settings.gdb);
     link.SetRemote(nullptr);  // the old stub goes away in Select
-    const bool opened = context.target->Select(settings.target, link.portBase, error);
-    link.SetPortIo(context.target->port());
-    link.SetRemote(context.target->remote());
+    const bool opened = target->Select(settings.target, link.portBase, error);
+    link.SetPortIo(target->port());
+    link.SetRemote(target->remote());
     return opened;
 }
 
@@ -50,8 +51,8 @@ int AutoDetectPort(CLink& link) {
     return found;
 }
 
-bool ParseGdbEndpoint(const std::string& address, const std::string& ramBase,
-                      GdbEndpoint& endpoint, std::string& error) {
+bool ParseGdbEndpoint(const std::string& address, const std::string& ramBase, GdbEndpoint& endpoint,
+                      std::string& error) {
     std::string host;
     std::uint16_t port = 0;
     if (!SplitHostPort(address, host, port, error)) {
@@ -68,9 +69,9 @@ bool ParseGdbEndpoint(const std::string& address, const std::string& ramBase,
     return true;
 }
 
-int AutoDetectPort(AppContext& context, TargetKind chosen, std::string& error) {
-    if (context.target == nullptr) return AutoDetectPort(context.link);
-    PortIo* backend = context.target->Backend(chosen, context.link.portBase, error);
+int AutoDetectPort(AppContext& context, LinkTarget* target, TargetKind chosen, std::string& error) {
+    if (target == nullptr) return AutoDetectPort(context.link);
+    PortIo* backend = target->Backend(chosen, context.link.portBase, error);
     if (backend == nullptr) return -1;
     CLink probe(*backend, context.clock);
     probe.portBase = context.link.portBase;

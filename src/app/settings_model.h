@@ -25,15 +25,18 @@ struct CommSettings {
 
 // The GDB target's fields as typed: "HOST:PORT" and a hexadecimal RAM base
 // (a word address). False with `error` saying which field is wrong.
-bool ParseGdbEndpoint(const std::string& address, const std::string& ramBase,
-                      GdbEndpoint& endpoint, std::string& error);
+bool ParseGdbEndpoint(const std::string& address, const std::string& ramBase, GdbEndpoint& endpoint,
+                      std::string& error);
 
-CommSettings CurrentCommSettings(const AppContext& context);
+// `target` (null in tests that hand the link a port of their own) says
+// which console the link talks to.
+CommSettings CurrentCommSettings(const AppContext& context, const LinkTarget* target);
 
 // Puts accepted settings into the link (and the target). A port index of -1
 // keeps the current port base. Returns false with `error` set when the chosen
 // target could not be opened (the settings are applied all the same).
-bool ApplyCommSettings(AppContext& context, const CommSettings& settings, std::string& error);
+bool ApplyCommSettings(AppContext& context, LinkTarget* target, const CommSettings& settings,
+                       std::string& error);
 
 // Asks the four port bases in turn for the console's status and returns the
 // index of the first that answers, or -1. The link's port base is put back
@@ -44,6 +47,6 @@ int AutoDetectPort(CLink& link);
 // the program talks to: the probe has a link of its own on that backend, so
 // the program's target and link stay as they are until the choice is
 // applied. -1 with `error` set when the chosen ports cannot be opened.
-int AutoDetectPort(AppContext& context, TargetKind chosen, std::string& error);
+int AutoDetectPort(AppContext& context, LinkTarget* target, TargetKind chosen, std::string& error);
 
 }  // namespace tavik

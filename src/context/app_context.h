@@ -4,12 +4,12 @@
 #include "disasm/disassembler.h"
 #include "display/color_table.h"
 #include "display/log_font.h"
+#include "labels/comment_table.h"
+#include "labels/label_table.h"
 #include "link/link.h"
-#include "memedit/comment_table.h"
-#include "memedit/edited_list.h"
-#include "memedit/jump_history.h"
-#include "memedit/label_table.h"
-#include "memedit/mark_list.h"
+#include "navigation/edited_list.h"
+#include "navigation/jump_history.h"
+#include "navigation/mark_list.h"
 #include "platform/clock.h"
 #include "platform/current_directory.h"
 #include "platform/port_io.h"
@@ -17,8 +17,6 @@
 #include "platform/shell.h"
 
 namespace tavik {
-
-class LinkTarget;
 
 // The program-wide objects, built once in main (or by a test) and passed by
 // reference to every window. The platform services are borrowed; the
@@ -57,9 +55,6 @@ class AppContext {
     // the row renderer the comments (CommentLookup), the Jump dialog both.
     LabelTable labels;
     CommentTable comments;
-    // The backends the link can be switched between; null in tests that
-    // hand the link a port of their own.
-    LinkTarget* target = nullptr;
 };
 
 }  // namespace tavik

@@ -2,13 +2,13 @@
 
 #include <functional>
 
-#include "memedit/comment_table.h"
-#include "memedit/edited_list.h"
-#include "memedit/follow_stack.h"
-#include "memedit/jump_history.h"
-#include "memedit/label_table.h"
-#include "memedit/mark_list.h"
-#include "memedit/project_session.h"
+#include "labels/comment_table.h"
+#include "labels/label_table.h"
+#include "labels/project_session.h"
+#include "navigation/edited_list.h"
+#include "navigation/follow_stack.h"
+#include "navigation/jump_history.h"
+#include "navigation/mark_list.h"
 #include "platform/shell.h"
 
 namespace tavik {

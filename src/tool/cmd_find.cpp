@@ -12,9 +12,9 @@
 
 #include "disasm/disassembler.h"
 #include "link/link.h"
-#include "memedit/memory_search.h"
-#include "memedit/memory_search_listing.h"
-#include "memedit/memory_search_scan.h"
+#include "memsearch/memory_search.h"
+#include "memsearch/memory_search_listing.h"
+#include "memsearch/memory_search_scan.h"
 #include "memview/link_memory_source.h"
 #include "tool/mem_dump_source.h"
 #include "tool/tool_commands.h"

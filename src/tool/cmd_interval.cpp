@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "disasm/disassembler.h"
+#include "interval/interval_command.h"
+#include "interval/interval_entry.h"
 #include "link/link.h"
-#include "memedit/cp932.h"
-#include "memview/interval_command.h"
-#include "memview/interval_entry.h"
 #include "memview/link_memory_source.h"
 #include "platform/atomic_file.h"
+#include "platform/cp932.h"
 #include "tool/mem_dump_source.h"
 #include "tool/tool_commands.h"
 #include "tool/tool_shell.h"

@@ -4,7 +4,7 @@
 #include <ostream>
 #include <string>
 
-#include "memedit/project_file.h"
+#include "labels/project_file.h"
 #include "tool/tool_commands.h"
 
 namespace tavik::tool {

@@ -5,10 +5,10 @@
 #include <string_view>
 
 #include "link/link.h"
-#include "memedit/memory_transfer.h"
 #include "platform/atomic_file.h"
 #include "tool/tool_commands.h"
 #include "tool/tool_shell.h"
+#include "transfer/memory_transfer.h"
 
 namespace tavik::tool {
 

@@ -65,8 +65,7 @@ struct DamagedSettings : ::testing::Test {
         std::string error;
         target.Select(StoredTargetKind(file.profile), StoredPortBase(file.profile), error);
         AppContext context(file.profile, shell, clock, directory, target.port());
-        context.target = &target;
-        LauncherModel model(context);
+        LauncherModel model(context, &target);
         const auto position = model.LoadSettings();
         loadedLink = {context.link.portBase, context.link.isCaetla, context.link.dataMask,
                       context.link.execMask};

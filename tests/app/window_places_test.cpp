@@ -15,7 +15,7 @@
 #include "debug/gui/registers_window.h"
 #include "gui/fake_launcher.h"
 #include "gui_common/widget_ids.h"
-#include "memview/gui/memory_window.h"
+#include "memedit/gui/memory_window.h"
 #include "results/gui/result_graph_window.h"
 #include "results/gui/result_window.h"
 #include "search/gui/code_search_dlg.h"
@@ -53,8 +53,7 @@ struct WindowPlaces : ::testing::Test {
         launcher.reset();
         context =
             std::make_unique<AppContext>(settings.profile, shell, clock, directory, target.port());
-        context->target = &target;
-        launcher = std::make_unique<CLauncherDlg>(*context);
+        launcher = std::make_unique<CLauncherDlg>(*context, &target);
         launcher->show();
     }
     // The work windows a code hunt opens, the graph and the registers window too.

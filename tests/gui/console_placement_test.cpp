@@ -13,7 +13,7 @@
 #include "context/app_context.h"
 #include "gui/fake_launcher.h"
 #include "gui_common/widget_ids.h"
-#include "memview/gui/memory_window.h"
+#include "memedit/gui/memory_window.h"
 #include "results/gui/result_window.h"
 #include "search/gui/code_search_dlg.h"
 #include "support/fake_shell.h"
@@ -41,8 +41,7 @@ struct ConsolePlacement : ::testing::Test {
         profile = std::make_unique<Profile>(dir.path / "Tavik.ini");
         profile->load();
         context = std::make_unique<AppContext>(*profile, shell, clock, directory, target.port());
-        context->target = &target;
-        launcher = std::make_unique<CLauncherDlg>(*context);
+        launcher = std::make_unique<CLauncherDlg>(*context, &target);
         launcher->show();
     }
     void Exit() {

@@ -17,8 +17,8 @@
 
 #include "display/gui/colors_dlg.h"
 #include "gui/controls.h"
-#include "memedit/gui/find_listing_dlg.h"
-#include "memedit/gui/jump_to_address_dlg.h"
+#include "memsearch/gui/find_listing_dlg.h"
+#include "navigation/gui/jump_to_address_dlg.h"
 #include "support/fake_shell.h"
 #include "watch/gui/create_watch_dlg.h"
 #include "watch/gui/watch_ids.h"

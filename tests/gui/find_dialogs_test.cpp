@@ -11,9 +11,9 @@
 
 #include "gui/caption_fit.h"
 #include "gui/controls.h"
-#include "memedit/gui/find_dialog_ids.h"
-#include "memedit/gui/find_listing_dlg.h"
-#include "memedit/gui/find_search_dlg.h"
+#include "memsearch/gui/find_dialog_ids.h"
+#include "memsearch/gui/find_listing_dlg.h"
+#include "memsearch/gui/find_search_dlg.h"
 #include "support/fake_shell.h"
 
 namespace tavik::gui {

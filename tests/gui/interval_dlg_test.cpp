@@ -15,11 +15,11 @@
 
 #include "caption_fit.h"
 #include "gui/controls.h"
+#include "interval/gui/interval_dlg.h"
 #include "link/check_in_game.h"
 #include "link/link.h"
-#include "memedit/cp932.h"
-#include "memedit/gui/interval_dlg.h"
 #include "memview/link_memory_source.h"
+#include "platform/cp932.h"
 #include "sim/simulated_console.h"
 #include "support/fake_shell.h"
 #include "support/temp_dir.h"

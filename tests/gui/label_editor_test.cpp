@@ -16,7 +16,7 @@
 #include "context/app_context.h"
 #include "gui/controls.h"
 #include "gui/fake_launcher.h"
-#include "memedit/gui/label_editor_dlg.h"
+#include "labels/gui/label_editor_dlg.h"
 #include "support/fake_shell.h"
 #include "support/scripted_port.h"
 #include "support/temp_dir.h"

@@ -16,7 +16,7 @@
 #include "gui_common/qt_shell.h"
 #include "gui_common/widget_ids.h"
 #include "link/port_backend_x86.h"
-#include "memview/gui/memory_window.h"
+#include "memedit/gui/memory_window.h"
 #include "results/gui/result_window.h"
 #include "results/result_file.h"
 #include "search/gui/code_search_dlg.h"
@@ -327,8 +327,7 @@ struct LauncherWithTarget : ::testing::Test {
         std::string error;
         ASSERT_TRUE(target.Select(kind, 0x310, error));
         context.link.SetPortIo(target.port());
-        context.target = &target;
-        launcher = std::make_unique<CLauncherDlg>(context);
+        launcher = std::make_unique<CLauncherDlg>(context, &target);
         launcher->show();
         ASSERT_NE(launcher->consoleWindow(), nullptr);
     }

@@ -24,10 +24,10 @@
 #include "context/launcher_messages.h"
 #include "display/gui/color_convert.h"
 #include "display/gui/display_font.h"
+#include "entry/gui/entry_dialog_ids.h"
 #include "gui/console_program.h"
 #include "gui/controls.h"
 #include "gui_common/widget_ids.h"
-#include "memedit/gui/memedit_dialog_ids.h"
 #include "results/gui/result_canvas.h"
 #include "results/gui/result_graph_window.h"
 #include "results/gui/result_window.h"
@@ -357,7 +357,7 @@ TEST_F(ResultWindowTest, SetValueAndMemoryLocationDialogs) {
     Key(Qt::Key_Space);  // active with column 0
     QString shownValue;
     WhenModal([&shownValue](QDialog* dialog) {
-        auto* hex = dialog->findChild<QLineEdit*>(IdName(memedit_ids::IDC_VALUE_HEX));
+        auto* hex = dialog->findChild<QLineEdit*>(IdName(entry_ids::IDC_VALUE_HEX));
         shownValue = hex->text();
         hex->selectAll();
         QTest::keyClicks(hex, "BEEF");
@@ -370,7 +370,7 @@ TEST_F(ResultWindowTest, SetValueAndMemoryLocationDialogs) {
 
     QString shownAddress;
     WhenModal([&shownAddress](QDialog* dialog) {
-        auto* edit = dialog->findChild<QLineEdit*>(IdName(memedit_ids::IDC_LOCATION_EDIT));
+        auto* edit = dialog->findChild<QLineEdit*>(IdName(entry_ids::IDC_LOCATION_EDIT));
         shownAddress = edit->text();
         edit->setText(QStringLiteral("80190011"));
         dialog->accept();
@@ -646,7 +646,7 @@ TEST_F(ResultWindowTest, TheReadmeWalkthroughHoldsTheTimer) {
     EXPECT_EQ(list().Address(0), game::kTimer.address);
     EXPECT_EQ(list().WidthCode(), 1);
     WhenModal([](QDialog* dialog) {
-        auto* decimal = dialog->findChild<QLineEdit*>(IdName(memedit_ids::IDC_VALUE_DEC));
+        auto* decimal = dialog->findChild<QLineEdit*>(IdName(entry_ids::IDC_VALUE_DEC));
         decimal->selectAll();
         QTest::keyClicks(decimal, "50");
         dialog->accept();

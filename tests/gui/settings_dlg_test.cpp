@@ -9,10 +9,10 @@
 #include "app/link_target.h"
 #include "caption_fit.h"
 #include "controls.h"
-#include "gdbwire/tcp_stream.h"
-#include "sim/game/demo_game_symbols.h"
 #include "fake_launcher.h"
+#include "gdbwire/tcp_stream.h"
 #include "gui_common/widget_ids.h"
+#include "sim/game/demo_game_symbols.h"
 #include "sim/simulated_console.h"
 #include "support/counting_port.h"
 #include "support/fake_shell.h"
@@ -130,14 +130,14 @@ TEST_F(SettingsDialog, OkHandsBackTheChoiceAndApplyingItMovesTheLink) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         context.link.portBase = c.startBase;
-        CSettingsDlg dialog(context, CurrentCommSettings(context));
+        CSettingsDlg dialog(context, CurrentCommSettings(context, nullptr));
         dialog.show();
         if (c.clickPort != 0) QTest::mouseClick(Button(dialog, c.clickPort), Qt::LeftButton);
         QTest::mouseClick(Button(dialog, IDC_CAETLA), Qt::LeftButton);
         QTest::mouseClick(Button(dialog, IDC_SETTINGS_OK), Qt::LeftButton);
         ASSERT_EQ(dialog.result(), QDialog::Accepted);
         std::string error;
-        EXPECT_TRUE(ApplyCommSettings(context, dialog.settings(), error));
+        EXPECT_TRUE(ApplyCommSettings(context, nullptr, dialog.settings(), error));
         EXPECT_EQ(context.link.portBase, c.expectedBase);
         EXPECT_EQ(context.link.isCaetla, 1);
     }
@@ -165,10 +165,7 @@ struct SettingsDialogOnATarget : ::testing::Test {
     test::FixedDirectory directory{""};  // no working folder
     AppContext context{profile, shell, clock, directory, target.port()};
 
-    SettingsDialogOnATarget() {
-        context.target = &target;
-        context.link.portBase = 0x320;
-    }
+    SettingsDialogOnATarget() { context.link.portBase = 0x320; }
     // The program on `kind`, both consoles where they started.
     void Select(TargetKind kind) {
         context.link.portBase = 0x320;
@@ -197,7 +194,7 @@ TEST_F(SettingsDialogOnATarget, AutoDetectAsksTheConsoleChosenInTheDialog) {
         Select(c.active);
         PortIo* const linkPort = &context.link.portIo();
         if (cardPort != nullptr) cardPort->written.clear();
-        CSettingsDlg dialog(context, CurrentCommSettings(context));
+        CSettingsDlg dialog(context, CurrentCommSettings(context, &target), &target);
         dialog.show();
         QTest::mouseClick(Button(dialog, c.chosenRadio), Qt::LeftButton);
         QTest::mouseClick(Button(dialog, IDC_AUTO_DETECT), Qt::LeftButton);
@@ -214,7 +211,7 @@ TEST_F(SettingsDialogOnATarget, AutoDetectAsksTheConsoleChosenInTheDialog) {
 
         QTest::mouseClick(Button(dialog, IDC_SETTINGS_OK), Qt::LeftButton);
         std::string error;
-        ASSERT_TRUE(ApplyCommSettings(context, dialog.settings(), error));
+        ASSERT_TRUE(ApplyCommSettings(context, &target, dialog.settings(), error));
         EXPECT_NE(target.kind(), c.active) << "OK switches";
         EXPECT_EQ(context.link.QueryStatus(true), 2) << "the console found answers the link";
     }
@@ -222,7 +219,7 @@ TEST_F(SettingsDialogOnATarget, AutoDetectAsksTheConsoleChosenInTheDialog) {
 
 TEST_F(SettingsDialogOnATarget, AutoDetectOnPortsItMayNotUseSaysWhy) {
     refusal = "cannot access I/O ports 0x320-0x322: run as root or grant CAP_SYS_RAWIO";
-    CSettingsDlg dialog(context, CurrentCommSettings(context));
+    CSettingsDlg dialog(context, CurrentCommSettings(context, &target), &target);
     dialog.show();
     QTest::mouseClick(Button(dialog, IDC_TARGET_PORTS), Qt::LeftButton);
     QTest::mouseClick(Button(dialog, IDC_AUTO_DETECT), Qt::LeftButton);
@@ -233,7 +230,6 @@ TEST_F(SettingsDialogOnATarget, AutoDetectOnPortsItMayNotUseSaysWhy) {
     EXPECT_TRUE(Button(dialog, IDC_PORT_320)->isChecked());
     EXPECT_EQ(target.kind(), TargetKind::Simulated);
 }
-
 
 // A port on this machine where nothing listens.
 std::uint16_t DeadPort() {
@@ -251,7 +247,8 @@ TEST_F(SettingsDialogOnATarget, TheStubsFieldsAreCheckedWhenItIsChosen) {
     };
     const Case cases[] = {
         {"sound fields", "127.0.0.1:2345", "400000", true, ""},
-        {"no port", "localhost", "80000000", false, "GDB stub: expected HOST:PORT, got \"localhost\""},
+        {"no port", "localhost", "80000000", false,
+         "GDB stub: expected HOST:PORT, got \"localhost\""},
         {"port out of range", "localhost:70000", "80000000", false,
          "GDB stub: bad port in \"localhost:70000\""},
         {"RAM base not hex", "localhost:1234", "80O00000", false,
@@ -262,7 +259,7 @@ TEST_F(SettingsDialogOnATarget, TheStubsFieldsAreCheckedWhenItIsChosen) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         shell.boxes.clear();
-        CSettingsDlg dialog(context, CurrentCommSettings(context));
+        CSettingsDlg dialog(context, CurrentCommSettings(context, &target), &target);
         dialog.show();
         EXPECT_EQ(test::Control<QLineEdit>(dialog, IDC_GDB_ADDRESS)->text(), "localhost:3333");
         EXPECT_EQ(test::Control<QLineEdit>(dialog, IDC_GDB_RAM_BASE)->text(), "80000000");
@@ -285,11 +282,11 @@ TEST_F(SettingsDialogOnATarget, TheStubsFieldsAreCheckedWhenItIsChosen) {
 }
 
 TEST_F(SettingsDialogOnATarget, AStubThatDoesNotAnswerLeavesALinkThatFails) {
-    CommSettings settings = CurrentCommSettings(context);
+    CommSettings settings = CurrentCommSettings(context, &target);
     settings.target = TargetKind::Gdb;
     settings.gdb.address = "127.0.0.1:" + std::to_string(DeadPort());
     std::string error;
-    EXPECT_FALSE(ApplyCommSettings(context, settings, error));
+    EXPECT_FALSE(ApplyCommSettings(context, &target, settings, error));
     EXPECT_NE(error.find("cannot connect to 127.0.0.1:"), std::string::npos) << error;
     EXPECT_EQ(target.kind(), TargetKind::Gdb);
     EXPECT_EQ(target.gdbEndpoint().address, settings.gdb.address);
@@ -297,7 +294,7 @@ TEST_F(SettingsDialogOnATarget, AStubThatDoesNotAnswerLeavesALinkThatFails) {
 
     // Back on the simulated console, it answers again.
     settings.target = TargetKind::Simulated;
-    ASSERT_TRUE(ApplyCommSettings(context, settings, error));
+    ASSERT_TRUE(ApplyCommSettings(context, &target, settings, error));
     EXPECT_EQ(context.link.remote(), nullptr);
     EXPECT_EQ(context.link.QueryStatus(true), 2);
 }
@@ -306,13 +303,13 @@ TEST_F(SettingsDialogOnATarget, AStubChosenInTheDialogBecomesTheConsole) {
     test::ServedConsole emulator;  // an emulator's stub: another simulated console
     std::string error;
 
-    CSettingsDlg dialog(context, CurrentCommSettings(context));
+    CSettingsDlg dialog(context, CurrentCommSettings(context, &target), &target);
     dialog.show();
     test::Click(dialog, IDC_TARGET_GDB);
     test::TypeInto(test::Control<QLineEdit>(dialog, IDC_GDB_ADDRESS), emulator.Address());
     test::Click(dialog, IDC_SETTINGS_OK);
     ASSERT_EQ(dialog.result(), QDialog::Accepted);
-    const bool applied = ApplyCommSettings(context, dialog.settings(), error);
+    const bool applied = ApplyCommSettings(context, &target, dialog.settings(), error);
     EXPECT_TRUE(applied) << error;
     if (applied) {
         EXPECT_EQ(context.link.QueryStatus(false), 2);
@@ -324,7 +321,7 @@ TEST_F(SettingsDialogOnATarget, AStubChosenInTheDialogBecomesTheConsole) {
     }
     CommSettings back = dialog.settings();
     back.target = TargetKind::Simulated;
-    ApplyCommSettings(context, back, error);  // the stub is let go before its server stops
+    ApplyCommSettings(context, &target, back, error);  // the stub is let go before its server stops
 }
 
 }  // namespace

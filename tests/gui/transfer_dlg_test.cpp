@@ -21,12 +21,12 @@
 #include "gui/controls.h"
 #include "gui/fake_launcher.h"
 #include "link/check_in_game.h"
-#include "memedit/gui/transfer_commands.h"
-#include "memedit/gui/transfer_dlg.h"
 #include "sim/simulated_console.h"
 #include "support/fake_shell.h"
 #include "support/raw_file.h"
 #include "support/temp_dir.h"
+#include "transfer/gui/transfer_commands.h"
+#include "transfer/gui/transfer_dlg.h"
 
 namespace tavik::gui {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "code_image.h"
+#include "support/code_image.h"
 #include "support/fake_memory_source.h"
 #include "support/fake_shell.h"
 #include "support/temp_dir.h"

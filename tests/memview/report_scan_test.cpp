@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "code_image.h"
+#include "support/code_image.h"
 #include "support/report_text.h"
 
 namespace tavik {

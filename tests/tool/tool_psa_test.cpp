@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "memedit/project_file.h"
+#include "labels/project_file.h"
 #include "support/temp_dir.h"
 #include "tool/run_tool.h"
 

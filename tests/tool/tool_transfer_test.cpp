@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "link/check_in_game.h"
-#include "memedit/memory_transfer.h"
 #include "support/link_script.h"
 #include "support/raw_file.h"
 #include "support/scripted_port.h"
@@ -19,6 +18,7 @@
 #include "tool/hex_dump.h"
 #include "tool/run_tool.h"
 #include "tool/tool_in_process.h"
+#include "transfer/memory_transfer.h"
 
 namespace tavik::test {
 namespace {

@@ -15,7 +15,7 @@
 #include "gui_common/run_modal.h"
 #include "gui_common/stored_place.h"
 #include "gui_common/widget_ids.h"
-#include "memview/gui/memory_window.h"
+#include "memedit/gui/memory_window.h"
 #include "platform/shell.h"
 #include "results/gui/result_window.h"
 #include "search/gui/code_search_dlg.h"
@@ -23,14 +23,13 @@
 
 namespace tavik::gui {
 
-CLauncherDlg::CLauncherDlg(AppContext& context, QWidget* parent)
-    : QDialog(parent), context_(context), model_(context) {
+CLauncherDlg::CLauncherDlg(AppContext& context, LinkTarget* target, QWidget* parent)
+    : QDialog(parent), context_(context), model_(context, target) {
     codeSearch_ = std::make_unique<CCodeSearchDlg>(context, *this);
     resultEditor_ = std::make_unique<CResult>(context, *this);
     memEditor_ = std::make_unique<CMemory>(context, *this);
-    if (context.target != nullptr)
-        console_ =
-            std::make_unique<sim::SimConsoleWindow>(context.target->simConsole(), context.clock);
+    if (target != nullptr)
+        console_ = std::make_unique<sim::SimConsoleWindow>(target->simConsole(), context.clock);
     if (const auto at = model_.StoredConsolePosition()) consoleStored_ = QPoint(at->x, at->y);
 
     setWindowIcon(ProgramIcon());
@@ -108,10 +107,11 @@ void CLauncherDlg::OnMemoryEditor() {
 
 void CLauncherDlg::OnCommSettings() {
     if (!model_.memEditClosed) return;
-    CSettingsDlg dialog(context_, CurrentCommSettings(context_), this);
+    CSettingsDlg dialog(context_, CurrentCommSettings(context_, model_.target()), model_.target(),
+                        this);
     if (RunModal(dialog) != QDialog::Accepted) return;
     std::string error;
-    const bool opened = ApplyCommSettings(context_, dialog.settings(), error);
+    const bool opened = ApplyCommSettings(context_, model_.target(), dialog.settings(), error);
     ConsoleWindowFollowsTarget();
     if (!opened)
         context_.shell.messageBox(error, kMessageTitle, MessageButtons::Ok, MessageIcon::Stop);
@@ -123,7 +123,7 @@ QWidget* CLauncherDlg::consoleWindow() const {
 
 void CLauncherDlg::ConsoleWindowFollowsTarget() {
     if (!console_) return;
-    if (context_.target->kind() != TargetKind::Simulated) {
+    if (model_.target()->kind() != TargetKind::Simulated) {
         console_->hide();
         return;
     }

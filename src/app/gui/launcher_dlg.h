@@ -40,7 +40,8 @@ inline constexpr const char* kSureToExit = "Sure to Exit ?";
 class CLauncherDlg final : public QDialog, public LauncherMessages {
     Q_OBJECT
   public:
-    explicit CLauncherDlg(AppContext& context, QWidget* parent = nullptr);
+    explicit CLauncherDlg(AppContext& context, LinkTarget* target = nullptr,
+                          QWidget* parent = nullptr);
     ~CLauncherDlg() override;
 
     // Buttons.

@@ -72,14 +72,13 @@ int main(int argc, char** argv) {
     // On a debugger stub the windows say what the stub said went wrong.
     StubShell windowShell(shell, [&target] { return target.remote(); });
     AppContext context(profile, windowShell, clock, currentDirectory, target.port());
-    context.target = &target;
     context.link.SetRemote(target.remote());
     int status = 0;
     {
         // The launcher is an ordinary window beside the work windows (each takes
         // input while it is open) and the program ends when it ends. It shows
         // the console's own window while that console is the target.
-        gui::CLauncherDlg launcher(context);
+        gui::CLauncherDlg launcher(context, &target);
         QApplication::setQuitOnLastWindowClosed(false);
         // exit(), not quit(): quit() first asks every window to close and gives
         // up when one declines, and the work windows only hide when closed.

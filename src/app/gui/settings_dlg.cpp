@@ -79,8 +79,9 @@ QPushButton* AddButton(QWidget* owner, QVBoxLayout* layout, int id, const char* 
 
 }  // namespace
 
-CSettingsDlg::CSettingsDlg(AppContext& context, const CommSettings& initial, QWidget* parent)
-    : QDialog(parent), context_(context), settings_(initial) {
+CSettingsDlg::CSettingsDlg(AppContext& context, const CommSettings& initial, LinkTarget* target,
+                           QWidget* parent)
+    : QDialog(parent), context_(context), target_(target), settings_(initial) {
     setWindowTitle(QStringLiteral("Change Settings"));
     auto* groups = new QVBoxLayout;
     ports_ = AddGroup(this, groups, "I/O Port", kPortRadios);
@@ -128,7 +129,7 @@ void CSettingsDlg::OnAutoDetect() {
     std::string error;
     {
         WaitCursor wait(context_.shell);
-        found = AutoDetectPort(context_, chosen, error);
+        found = AutoDetectPort(context_, target_, chosen, error);
     }
     if (!error.empty()) {
         context_.shell.messageBox(error, kMessageTitle, MessageButtons::Ok, MessageIcon::Stop);

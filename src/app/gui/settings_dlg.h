@@ -35,7 +35,9 @@ inline constexpr int kMaxGdbField = 255;
 class CSettingsDlg final : public QDialog {
     Q_OBJECT
   public:
-    CSettingsDlg(AppContext& context, const CommSettings& initial, QWidget* parent = nullptr);
+    // `target`: where Auto Detect probes the chosen console (null: the link's own port).
+    CSettingsDlg(AppContext& context, const CommSettings& initial, LinkTarget* target = nullptr,
+                 QWidget* parent = nullptr);
 
     // The members: what OK hands back.
     const CommSettings& settings() const { return settings_; }
@@ -49,6 +51,7 @@ class CSettingsDlg final : public QDialog {
     void ShowMembers();
 
     AppContext& context_;
+    LinkTarget* target_;
     CommSettings settings_;
     QButtonGroup* ports_;
     QButtonGroup* cartTypes_;

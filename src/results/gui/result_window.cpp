@@ -16,10 +16,10 @@
 #include <QToolTip>
 
 #include "display/gui/display_font.h"
+#include "entry/gui/memory_location_dlg.h"
+#include "entry/gui/set_value_dlg.h"
 #include "gui_common/run_modal.h"
 #include "gui_common/stored_place.h"
-#include "memedit/gui/memory_location_dlg.h"
-#include "memedit/gui/set_value_dlg.h"
 #include "platform/atomic_file.h"
 #include "results/gui/result_canvas.h"
 #include "results/gui/result_graph_window.h"
