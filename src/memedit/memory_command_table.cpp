@@ -8,6 +8,7 @@ namespace {
 
 using namespace memcmd;
 using State = MemoryCommandState;
+constexpr auto Always = AlwaysEnabled<State>;
 
 constexpr CommandStatus Enabled(bool on) {
     return {on, false};
@@ -59,22 +60,22 @@ constexpr CommandStatus AnyObserveDefined(const State& s) {
 
 constexpr MemoryCommand kCommands[] = {
     // File
-    {ID_FILE_OPEN_PROJECT, MemoryMenu::File, "&Open Project", {}, nullptr},
-    {ID_FILE_SAVE_PROJECT, MemoryMenu::File, "&Save Project\tCtrl+S", {"Ctrl+S"}, nullptr},
-    {ID_FILE_SAVE_PROJECT_AS, MemoryMenu::File, "Save Project &As", {}, nullptr},
-    {ID_FILE_UPLOAD_MEM, MemoryMenu::File, "UpLoad mem to PSX\tF6", {"F6"}, nullptr},
-    {ID_FILE_SAVE_MEM, MemoryMenu::File, "Save mem from PSX\tF5", {"F5"}, nullptr},
-    {ID_FILE_SAVE_INTERVAL, MemoryMenu::File, "Save mem Interval", {}, nullptr},
-    {ID_FILE_EXIT, MemoryMenu::File, "E&xit", {}, nullptr},
+    {ID_FILE_OPEN_PROJECT, MemoryMenu::File, "&Open Project", {}, Always},
+    {ID_FILE_SAVE_PROJECT, MemoryMenu::File, "&Save Project\tCtrl+S", {"Ctrl+S"}, Always},
+    {ID_FILE_SAVE_PROJECT_AS, MemoryMenu::File, "Save Project &As", {}, Always},
+    {ID_FILE_UPLOAD_MEM, MemoryMenu::File, "UpLoad mem to PSX\tF6", {"F6"}, Always},
+    {ID_FILE_SAVE_MEM, MemoryMenu::File, "Save mem from PSX\tF5", {"F5"}, Always},
+    {ID_FILE_SAVE_INTERVAL, MemoryMenu::File, "Save mem Interval", {}, Always},
+    {ID_FILE_EXIT, MemoryMenu::File, "E&xit", {}, Always},
     // Edit
     {ID_EDIT_LABEL, MemoryMenu::Edit, "Label\tEnter", {"Return", "Enter"}, InDisassembly},
     {ID_EDIT_LABEL_FIELD, MemoryMenu::None, "", {"Shift+Return", "Shift+Enter"}, InDisassembly},
-    {ID_EDIT_MARK, MemoryMenu::Edit, "Mark Selection\tSpace", {}, nullptr},
+    {ID_EDIT_MARK, MemoryMenu::Edit, "Mark Selection\tSpace", {}, Always},
     {ID_EDIT_PREV_MARK, MemoryMenu::Edit, "Prev. Selection\tCtrl+\x18", {"Ctrl+Up"}, MarksExist},
     {ID_EDIT_NEXT_MARK, MemoryMenu::Edit, "Next Selection\tCtrl+\x19", {"Ctrl+Down"}, MarksExist},
     {ID_EDIT_DESELECT_ALL, MemoryMenu::Edit, "De-Select All", {}, MarksExist},
-    {ID_EDIT_CLEAR_ANALYSIS, MemoryMenu::Edit, "解析情報の消去", {}, nullptr},
-    {ID_EDIT_RUN_PSX, MemoryMenu::Edit, "Run PSX\tF10,Tab", {"F10", "Tab"}, nullptr},
+    {ID_EDIT_CLEAR_ANALYSIS, MemoryMenu::Edit, "解析情報の消去", {}, Always},
+    {ID_EDIT_RUN_PSX, MemoryMenu::Edit, "Run PSX\tF10,Tab", {"F10", "Tab"}, Always},
     // View
     {ID_VIEW_BYTE, MemoryMenu::View, "&Byte\tCtrl+B", {"Ctrl+B"}, InView<ViewModeCode::Byte>},
     {ID_VIEW_HALF_WORD,
@@ -106,26 +107,26 @@ constexpr MemoryCommand kCommands[] = {
          return CommandStatus{s.caetla, s.registersWindowOpen};
      }},
     // Search
-    {ID_SEARCH_VALUE, MemoryMenu::Search, "Value  (&D) \tF4", {"F4"}, nullptr},
-    {ID_SEARCH_STRING, MemoryMenu::Search, "S&tring\tShift+F4", {"Shift+F4"}, nullptr},
-    {ID_SEARCH_FUZZY, MemoryMenu::Search, "数値のあいまい検索", {}, nullptr},
+    {ID_SEARCH_VALUE, MemoryMenu::Search, "Value  (&D) \tF4", {"F4"}, Always},
+    {ID_SEARCH_STRING, MemoryMenu::Search, "S&tring\tShift+F4", {"Shift+F4"}, Always},
+    {ID_SEARCH_FUZZY, MemoryMenu::Search, "数値のあいまい検索", {}, Always},
     {ID_SEARCH_AGAIN,
      MemoryMenu::Search,
      "Search Agai&n\tF8",
      {"F8"},
      [](const State& s) { return Enabled(s.searchPatternSet); }},
-    {ID_SEARCH_LISTING, MemoryMenu::Search, "ﾘｽﾄ内の文字列検索\tCtrl+F", {"Ctrl+F"}, nullptr},
+    {ID_SEARCH_LISTING, MemoryMenu::Search, "ﾘｽﾄ内の文字列検索\tCtrl+F", {"Ctrl+F"}, Always},
     {ID_SEARCH_LISTING_BACK,
      MemoryMenu::Search,
      "ﾘｽﾄ内を上へ検索\tShift+F3",
      {"Shift+F3"},
      ListingPattern},
     {ID_SEARCH_LISTING_NEXT, MemoryMenu::Search, "ﾘｽﾄ内を下へ検索\tF3", {"F3"}, ListingPattern},
-    {ID_REPORT_ABSOLUTE, MemoryMenu::Analysis, "絶対ｱﾄﾞﾚｽ参照 (TavikABS.txt)", {}, nullptr},
-    {ID_REPORT_JAL, MemoryMenu::Analysis, "JAL呼び出し回数 (TavikJAL.txt)", {}, nullptr},
-    {ID_REPORT_SLTI, MemoryMenu::Analysis, "SLTI比較値 (TavikSLTI.txt)", {}, nullptr},
+    {ID_REPORT_ABSOLUTE, MemoryMenu::Analysis, "絶対ｱﾄﾞﾚｽ参照 (TavikABS.txt)", {}, Always},
+    {ID_REPORT_JAL, MemoryMenu::Analysis, "JAL呼び出し回数 (TavikJAL.txt)", {}, Always},
+    {ID_REPORT_SLTI, MemoryMenu::Analysis, "SLTI比較値 (TavikSLTI.txt)", {}, Always},
     // Jump
-    {ID_JUMP_ABSOLUTE, MemoryMenu::Jump, "Absolute  (&J)\tCtrl+G", {"Ctrl+G"}, nullptr},
+    {ID_JUMP_ABSOLUTE, MemoryMenu::Jump, "Absolute  (&J)\tCtrl+G", {"Ctrl+G"}, Always},
     {ID_JUMP_LABEL,
      MemoryMenu::Jump,
      "ﾗﾍﾞﾙへｼﾞｬﾝﾌﾟ\tCtrl+L",
@@ -143,8 +144,8 @@ constexpr MemoryCommand kCommands[] = {
      {"Ctrl+E"},
      [](const State& s) { return Enabled(s.editedExist); }},
     {ID_JUMP_RA, MemoryMenu::Jump, "Jump to &RA Location\tCtrl+Q", {"Ctrl+Q"}, Caetla},
-    {ID_JUMP_SET_HOME, MemoryMenu::Jump, "ﾎｰﾑの設定\tCtrl+F2", {"Ctrl+F2"}, nullptr},
-    {ID_JUMP_HOME, MemoryMenu::Jump, "ﾎｰﾑへｼﾞｬﾝﾌﾟ\tF2", {"F2"}, nullptr},
+    {ID_JUMP_SET_HOME, MemoryMenu::Jump, "ﾎｰﾑの設定\tCtrl+F2", {"Ctrl+F2"}, Always},
+    {ID_JUMP_HOME, MemoryMenu::Jump, "ﾎｰﾑへｼﾞｬﾝﾌﾟ\tF2", {"F2"}, Always},
     {ID_JUMP_TOP, MemoryMenu::Jump, "&Top\tHome", {}, LinesShown},
     {ID_JUMP_BOTTOM, MemoryMenu::Jump, "&Bottom\tEnd", {}, LinesShown},
     {ID_JUMP_KU,
@@ -177,12 +178,12 @@ constexpr MemoryCommand kCommands[] = {
      "Scratch Pad (1F800000-1F8003FF)\tCtrl+6",
      {"Ctrl+6"},
      AtBase<0x1F800000>},
-    {ID_JUMP_80000B40, MemoryMenu::Jump, "初期ﾎｰﾑ位置 (80000B40) \tCtrl+7", {"Ctrl+7"}, nullptr},
-    {ID_JUMP_BACK, MemoryMenu::None, "", {"Ctrl+Left"}, nullptr},
-    {ID_JUMP_FOLLOW, MemoryMenu::None, "", {"Ctrl+Right"}, nullptr},
+    {ID_JUMP_80000B40, MemoryMenu::Jump, "初期ﾎｰﾑ位置 (80000B40) \tCtrl+7", {"Ctrl+7"}, Always},
+    {ID_JUMP_BACK, MemoryMenu::None, "", {"Ctrl+Left"}, Always},
+    {ID_JUMP_FOLLOW, MemoryMenu::None, "", {"Ctrl+Right"}, Always},
     // HBP
-    {ID_HBP_SIMPLE, MemoryMenu::Hbp, "単純ﾌﾞﾚｰｸ\tF9", {"F9"}, nullptr},
-    {ID_HBP_RUN_TILL, MemoryMenu::Hbp, "Run Till HBP\tShift+F9", {"Shift+F9"}, nullptr},
+    {ID_HBP_SIMPLE, MemoryMenu::Hbp, "単純ﾌﾞﾚｰｸ\tF9", {"F9"}, Always},
+    {ID_HBP_RUN_TILL, MemoryMenu::Hbp, "Run Till HBP\tShift+F9", {"Shift+F9"}, Always},
     {ID_HBP_CONDITIONAL,
      MemoryMenu::Hbp,
      "条件付きﾌﾞﾚｰｸ",
@@ -197,7 +198,7 @@ constexpr MemoryCommand kCommands[] = {
      [](const State& s) {
          return Enabled(s.breakAddressKnown && s.caetla && s.returnStackNotEmpty);
      }},
-    {ID_HBP_SET, MemoryMenu::Hbp, "Set &HBP", {}, nullptr},
+    {ID_HBP_SET, MemoryMenu::Hbp, "Set &HBP", {}, Always},
     // Window
     {ID_WINDOW_OPEN_ALL,
      MemoryMenu::Window,
@@ -218,11 +219,11 @@ constexpr MemoryCommand kCommands[] = {
     {ID_WINDOW_OBSERVE_1 + 6, MemoryMenu::Window, "7th Ob. Window", {}, ObserveItem<6>},
     {ID_WINDOW_OBSERVE_1 + 7, MemoryMenu::Window, "8th Ob. Window", {}, ObserveItem<7>},
     {ID_WINDOW_DISCARD_ALL, MemoryMenu::Window, "Discard All Ob. Windows", {}, AnyObserveDefined},
-    {ID_WINDOW_CREATE, MemoryMenu::Window, "Create Ob. Window  (&S)\tCtrl+V", {"Ctrl+V"}, nullptr},
+    {ID_WINDOW_CREATE, MemoryMenu::Window, "Create Ob. Window  (&S)\tCtrl+V", {"Ctrl+V"}, Always},
     // Options
-    {ID_OPTIONS_DISPLAY, MemoryMenu::Options, "&Display", {}, nullptr},
-    {ID_OPTIONS_COLORS, MemoryMenu::Options, "&Colors", {}, nullptr},
-    {ID_OPTIONS_FONTS, MemoryMenu::Options, "&Fonts", {}, nullptr},
+    {ID_OPTIONS_DISPLAY, MemoryMenu::Options, "&Display", {}, Always},
+    {ID_OPTIONS_COLORS, MemoryMenu::Options, "&Colors", {}, Always},
+    {ID_OPTIONS_FONTS, MemoryMenu::Options, "&Fonts", {}, Always},
 };
 
 }  // namespace
@@ -257,20 +258,16 @@ std::span<const MemoryCommand> MemoryCommands() {
     return kCommands;
 }
 
-const MemoryCommand* FindMemoryCommand(int id) {
-    for (const MemoryCommand& command : kCommands)
-        if (command.id == id) return &command;
-    return nullptr;
+MemoryMenu ParentMemoryMenu(MemoryMenu menu) {
+    return menu == MemoryMenu::Analysis ? MemoryMenu::Search : menu;
 }
 
-CommandStatus RuleStatus(const MemoryCommand& command, const MemoryCommandState& state) {
-    return command.rule != nullptr ? command.rule(state) : CommandStatus{};
+const MemoryCommand* FindMemoryCommand(int id) {
+    return FindCommand(MemoryCommands(), id);
 }
 
 CommandStatus CommandUpdate(int id, const MemoryCommandState& state) {
-    const MemoryCommand* command = FindMemoryCommand(id);
-    if (command == nullptr) return {false, false};
-    return RuleStatus(*command, state);
+    return tavik::CommandUpdate(MemoryCommands(), id, state);
 }
 
 bool CommandEnabled(int id, const MemoryCommandState& state) {

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <array>
-#include <cstddef>
 #include <span>
 
+#include "commands/command_table.h"
 #include "memedit/memory_command_ids.h"
 #include "memedit/view_mode_code.h"
 #include "protocol/memory_regions.h"
@@ -37,29 +36,17 @@ struct MemoryCommandState {
     WatchWindowStates observe{};
 };
 
-struct CommandStatus {
-    bool enabled = true;
-    bool checked = false;
-};
-using CommandRule = CommandStatus (*)(const MemoryCommandState&);
+// One command of the editor. Keys the window handles itself (Space, Home,
+// End) are no accelerators of the table.
+using MemoryCommand = CommandRow<MemoryMenu, MemoryCommandState>;
 
-// One command of the editor: its menu item, accelerators and update rule.
-struct MemoryCommand {
-    int id;
-    MemoryMenu menu;
-    const char* caption;  // UTF-8, "\t" before the key text; empty without a menu item
-    // Accelerators as Qt key-sequence text ("Ctrl+S"); null when unused. Keys
-    // the window handles itself (Space, Home, End) are not listed here.
-    std::array<const char*, 2> keys;
-    CommandRule rule;  // null: always enabled, never checked
-};
+// The menu a submenu sits in; the menu itself for one of the menu bar.
+MemoryMenu ParentMemoryMenu(MemoryMenu menu);
 
 // Every command, in menu order within each menu.
 std::span<const MemoryCommand> MemoryCommands();
 const MemoryCommand* FindMemoryCommand(int id);
 
-// The command's update rule.
-CommandStatus RuleStatus(const MemoryCommand& command, const MemoryCommandState& state);
 // What the menu shows for a command ID; unknown IDs are disabled.
 CommandStatus CommandUpdate(int id, const MemoryCommandState& state);
 // Asked before a menu opens and before an accelerator dispatches, so a

@@ -6,7 +6,8 @@ namespace {
 
 using namespace rescmd;
 using State = ResultCommandState;
-using Status = ResultCommandStatus;
+using Status = CommandStatus;
+constexpr auto Always = AlwaysEnabled<State>;
 
 constexpr Status Enabled(bool on) {
     return {on, false};
@@ -42,7 +43,7 @@ constexpr Status MarksAndCell(const State& s) {
 }
 
 constexpr ResultCommand kCommands[] = {
-    {ID_FILE_LOAD_RESULT, ResultMenu::File, "&Load Result File", {}, nullptr},
+    {ID_FILE_LOAD_RESULT, ResultMenu::File, "&Load Result File", {}, Always},
     {ID_FILE_SAVE_RESULT, ResultMenu::File, "&Save Result File", {}, HasRows},
     {ID_FILE_SAVE_TEXT_ALL, ResultMenu::SaveAsText, "Save All", {}, HasRows},
     {ID_FILE_SAVE_TEXT_SCREEN, ResultMenu::SaveAsText, "Save Screen", {}, HasRows},
@@ -67,8 +68,8 @@ constexpr ResultCommand kCommands[] = {
      "ﾏｰｸした行をｺｰﾄﾞ行でｺﾋﾟｰ",
      {},
      MarksAndCell},
-    {ID_FILE_CHT_IMPORT, ResultMenu::EmulatorCodes, ".chtを読み込む", {}, nullptr},
-    {ID_FILE_EXIT, ResultMenu::File, "E&xit", {}, nullptr},
+    {ID_FILE_CHT_IMPORT, ResultMenu::EmulatorCodes, ".chtを読み込む", {}, Always},
+    {ID_FILE_EXIT, ResultMenu::File, "E&xit", {}, Always},
     {ID_EDIT_SET_VALUE, ResultMenu::Edit, "Set Value (&D)\tENTER", {"Return", "Enter"}, HasCell},
     {ID_EDIT_MEMORY_LOCATION,
      ResultMenu::Edit,
@@ -88,13 +89,14 @@ constexpr ResultCommand kCommands[] = {
     {ID_CODE_DEACTIVATE_ALL, ResultMenu::ActivateCode, "Deactivate All  (&U)", {}, CodesActive},
 };
 
-constexpr ResultPopupEntry kPopup[] = {
-    {ID_CODE_TOGGLE, "Act"},
-    {ID_MARK_SELECTED, "Mrk"},
-    {ID_EDIT_MEMORY_EDITOR, "Mem. Editor"},
-    {0, ""},
-    {ID_EDIT_SET_VALUE, "Set Value "},
-    {ID_EDIT_MEMORY_LOCATION, "Change Loc."},
+constexpr auto kCommand = PopupEntryKind::Command;
+constexpr PopupEntry kPopup[] = {
+    {0, kCommand, ID_CODE_TOGGLE, "Act"},
+    {0, kCommand, ID_MARK_SELECTED, "Mrk"},
+    {0, kCommand, ID_EDIT_MEMORY_EDITOR, "Mem. Editor"},
+    {0, PopupEntryKind::Separator, 0, ""},
+    {0, kCommand, ID_EDIT_SET_VALUE, "Set Value "},
+    {0, kCommand, ID_EDIT_MEMORY_LOCATION, "Change Loc."},
 };
 
 using K = ResultKeyAction;
@@ -145,18 +147,14 @@ std::span<const ResultCommand> ResultCommands() {
 }
 
 const ResultCommand* FindResultCommand(int id) {
-    for (const ResultCommand& command : kCommands)
-        if (command.id == id) return &command;
-    return nullptr;
+    return FindCommand(ResultCommands(), id);
 }
 
-ResultCommandStatus ResultCommandUpdate(int id, const ResultCommandState& state) {
-    const ResultCommand* command = FindResultCommand(id);
-    if (command == nullptr) return {false, false};
-    return command->rule != nullptr ? command->rule(state) : ResultCommandStatus{};
+CommandStatus ResultCommandUpdate(int id, const ResultCommandState& state) {
+    return CommandUpdate(ResultCommands(), id, state);
 }
 
-std::span<const ResultPopupEntry> ResultPopupMenu() {
+std::span<const PopupEntry> ResultPopupMenu() {
     return kPopup;
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <span>
+
+#include "commands/command_table.h"
+#include "commands/popup_entry.h"
 
 namespace tavik {
 
@@ -65,34 +67,17 @@ struct ResultCommandState {
     bool graphShown = false;
 };
 
-struct ResultCommandStatus {
-    bool enabled = true;
-    bool checked = false;
-};
-using ResultCommandRule = ResultCommandStatus (*)(const ResultCommandState&);
-
 // One command: its menu item, accelerators and update rule.
-struct ResultCommand {
-    int id;
-    ResultMenu menu;
-    const char* caption;  // UTF-8, "\t" before the key text
-    // Accelerators as Qt key-sequence text; null when unused.
-    std::array<const char*, 2> keys;
-    ResultCommandRule rule;  // null: always enabled
-};
+using ResultCommand = CommandRow<ResultMenu, ResultCommandState>;
 
 // Every command, in menu order.
 std::span<const ResultCommand> ResultCommands();
 const ResultCommand* FindResultCommand(int id);
 // Unknown IDs are disabled.
-ResultCommandStatus ResultCommandUpdate(int id, const ResultCommandState& state);
+CommandStatus ResultCommandUpdate(int id, const ResultCommandState& state);
 
-// The right-button menu: a command, or a separator (id 0).
-struct ResultPopupEntry {
-    int id;
-    const char* caption;  // trailing spaces are part of it
-};
-std::span<const ResultPopupEntry> ResultPopupMenu();
+// The right-button menu: commands and a separator, no submenus.
+std::span<const PopupEntry> ResultPopupMenu();
 
 // Keys the window handles itself, after the accelerators. With an empty list
 // only Insert does anything.

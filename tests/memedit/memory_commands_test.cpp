@@ -97,13 +97,13 @@ TEST(MemoryCommandRules, EnableAndCheckFromTheWindowState) {
         {ID_WINDOW_CLOSE_ALL, "one shown", observe(4, WatchWindowState::Shown), true, false},
         {ID_WINDOW_DISCARD_ALL, "none defined", nothing, false, false},
         {ID_WINDOW_DISCARD_ALL, "one hidden", observe(0, WatchWindowState::Hidden), true, false},
-        {ID_FILE_EXIT, "no rule", nothing, true, false},
+        {ID_FILE_EXIT, "always there", nothing, true, false},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(std::to_string(c.id) + " " + c.what);
         const MemoryCommand* command = FindMemoryCommand(c.id);
         ASSERT_NE(command, nullptr);
-        const CommandStatus status = RuleStatus(*command, With(c.edit));
+        const CommandStatus status = RowStatus(*command, With(c.edit));
         EXPECT_EQ(status.enabled, c.enabled);
         EXPECT_EQ(status.checked, c.checked);
     }
@@ -123,9 +123,9 @@ TEST(MemoryCommandRules, TheMenuShowsEachRuleAndUnknownIdsAreOff) {
         SCOPED_TRACE(command.id);
         // What the menu and the accelerators ask is the command's own rule
         // (Open All wants a hidden window, so it stays off here).
-        EXPECT_EQ(CommandEnabled(command.id, everything), RuleStatus(command, everything).enabled);
+        EXPECT_EQ(CommandEnabled(command.id, everything), RowStatus(command, everything).enabled);
         EXPECT_EQ(CommandUpdate(command.id, everything).checked,
-                  RuleStatus(command, everything).checked);
+                  RowStatus(command, everything).checked);
     }
     EXPECT_TRUE(CommandEnabled(ID_SEARCH_AGAIN, everything));
     EXPECT_FALSE(CommandEnabled(ID_SEARCH_AGAIN, State{}));  // no pattern yet

@@ -72,8 +72,7 @@ TEST(ResultCommandTable, CaptionsKeysAndMenus) {
     EXPECT_STREQ(ResultMenuTitle(ResultMenu::ActivateCode), "Activate Code");
 
     std::vector<std::pair<int, std::string>> popup;
-    for (const ResultPopupEntry& entry : ResultPopupMenu())
-        popup.emplace_back(entry.id, entry.caption);
+    for (const PopupEntry& entry : ResultPopupMenu()) popup.emplace_back(entry.id, entry.caption);
     EXPECT_EQ(popup, (std::vector<std::pair<int, std::string>>{{32775, "Act"},
                                                                {32771, "Mrk"},
                                                                {32867, "Mem. Editor"},

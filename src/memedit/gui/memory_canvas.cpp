@@ -2,10 +2,7 @@
 
 #include <QFocusEvent>
 #include <QFontMetrics>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
-#include <QWheelEvent>
 
 #include "display/gui/color_convert.h"
 
@@ -24,23 +21,14 @@ constexpr std::string_view kPlaceholder = ".";
 }  // namespace
 
 MemoryCanvas::MemoryCanvas(AppContext& context, MemoryView& view, QWidget* parent)
-    : QWidget(parent), context_(context), view_(view) {
-    setFocusPolicy(Qt::StrongFocus);
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    setAttribute(Qt::WA_InputMethodEnabled, false);
-}
-
-void MemoryCanvas::SetDisplayFont(const QFont& font) {
-    font_ = font;
-    update();
-}
+    : TextCanvas(parent), context_(context), view_(view) {}
 
 void MemoryCanvas::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const ColorGroupId group = GroupOf(view_.mode());
     painter.fillRect(rect(), ToQColor(context_.colors.Color(group, 0)));
-    painter.setFont(font_);
-    const QFontMetrics metrics(font_);
+    painter.setFont(displayFont());
+    const QFontMetrics metrics(displayFont());
     const int cw = view_.charWidth();
     const int ch = view_.charHeight();
     const int ascent = metrics.ascent();
@@ -79,38 +67,6 @@ void MemoryCanvas::PaintCaret(QPainter& painter) {
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
-void MemoryCanvas::keyPressEvent(QKeyEvent* event) {
-    if (onKey) onKey(event);
-}
-
-void MemoryCanvas::mousePressEvent(QMouseEvent* event) {
-    const QPoint at = event->position().toPoint();
-    if (event->button() == Qt::LeftButton && onLeftClick) onLeftClick(at);
-    if (event->button() == Qt::RightButton && onRightClick) onRightClick(at);
-}
-
-// A left double click runs to a breakpoint on the cell; other buttons press again.
-void MemoryCanvas::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && onLeftDoubleClick)
-        onLeftDoubleClick(event->position().toPoint());
-    else
-        mousePressEvent(event);
-}
-
-void MemoryCanvas::wheelEvent(QWheelEvent* event) {
-    // One notch (120) is three lines, as text views commonly scroll.
-    wheelRest_ += event->angleDelta().y();
-    const int lines = wheelRest_ / 40;
-    wheelRest_ -= lines * 40;
-    if (lines != 0 && onWheel) onWheel(-lines);
-    event->accept();
-}
-
-void MemoryCanvas::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    if (onResized) onResized();
-}
-
 void MemoryCanvas::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
     update();
@@ -119,10 +75,6 @@ void MemoryCanvas::focusInEvent(QFocusEvent* event) {
 void MemoryCanvas::focusOutEvent(QFocusEvent* event) {
     QWidget::focusOutEvent(event);
     update();
-}
-
-bool MemoryCanvas::focusNextPrevChild(bool) {
-    return false;
 }
 
 }  // namespace tavik::gui

@@ -47,12 +47,6 @@ void CopyWidths(const ModeWidths& from, MemorySettings& to) {
     to.disaWidth = from.disaWidth;
 }
 
-// Accelerators do not care whether Enter came from the numeric pad.
-int AcceleratorKey(QKeyCombination combination) {
-    return QKeyCombination(combination.keyboardModifiers() & ~Qt::KeypadModifier, combination.key())
-        .toCombined();
-}
-
 }  // namespace
 
 CMemory::CMemory(AppContext& context, LauncherMessages& launcher)
@@ -61,7 +55,11 @@ CMemory::CMemory(AppContext& context, LauncherMessages& launcher)
       source_(context.link, context.shell),
       view_(source_),
       waiter_(context.shell, this),
-      run_(context.link, context.shell, waiter_) {
+      run_(context.link, context.shell, waiter_),
+      menus_(
+          *this,
+          [this] { return [state = CommandState()](int id) { return CommandUpdate(id, state); }; },
+          [this](int id) { RunCommand(id); }) {
     setWindowTitle(QString::fromUtf8(kMemoryEditorCaption));
     auto* central = new QWidget(this);
     auto* layout = new QHBoxLayout(central);
@@ -80,7 +78,9 @@ CMemory::CMemory(AppContext& context, LauncherMessages& launcher)
         if (view_.ClickPixel(at.x(), at.y())) canvas_->update();
     };
     canvas_->onLeftDoubleClick = [this](QPoint at) { OnDoubleClick(at); };
-    canvas_->onRightClick = [this](QPoint at) { ShowPopup(at); };
+    canvas_->onRightClick = [this](QPoint at) {
+        menus_.ShowPopup(*canvas_, at, MemoryPopupMenu());
+    };
     canvas_->onWheel = [this](int lines) {
         for (int k = 0; k < std::abs(lines); ++k)
             if (!view_.ScrollLine(lines > 0 ? 1 : -1)) break;
@@ -117,7 +117,7 @@ CMemory::CMemory(AppContext& context, LauncherMessages& launcher)
         const QKeySequence sequence(QString::fromLatin1(key.key));
         directKeys_.emplace(sequence[0].toCombined(), key);
     }
-    BuildMenus();
+    menus_.Build(*menuBar(), MemoryCommands(), MemoryMenuTitle, ParentMemoryMenu);
     LoadSettings();
     // After the settings, so the observe windows find the display font.
     observe_ = std::make_unique<ObserveWindows>(context_, this);
@@ -236,33 +236,6 @@ void CMemory::DisplayOptionsChanged() {
 
 // --- menus and commands ---
 
-void CMemory::BuildMenus() {
-    std::map<MemoryMenu, QMenu*> menus;
-    std::function<QMenu*(MemoryMenu)> menuFor = [&](MemoryMenu which) {
-        auto found = menus.find(which);
-        if (found != menus.end()) return found->second;
-        QMenu* menu =
-            which == MemoryMenu::Analysis
-                ? menuFor(MemoryMenu::Search)->addMenu(QString::fromUtf8(MemoryMenuTitle(which)))
-                : menuBar()->addMenu(QString::fromUtf8(MemoryMenuTitle(which)));
-        connect(menu, &QMenu::aboutToShow, this, [this, menu] { UpdateMenu(menu); });
-        menus[which] = menu;
-        return menu;
-    };
-    for (const MemoryCommand& command : MemoryCommands()) {
-        for (const char* key : command.keys)
-            if (key != nullptr)
-                accelerators_[AcceleratorKey(QKeySequence(QString::fromLatin1(key))[0])] =
-                    command.id;
-        if (command.menu == MemoryMenu::None || command.caption[0] == '\0') continue;
-        QAction* action = menuFor(command.menu)->addAction(QString::fromUtf8(command.caption));
-        action->setObjectName(QStringLiteral("cmd%1").arg(command.id));
-        const int id = command.id;
-        connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
-        actions_[id] = action;
-    }
-}
-
 MemoryCommandState CMemory::CommandState() const {
     MemoryCommandState state;
     state.viewMode = static_cast<int>(view_.mode());
@@ -284,131 +257,11 @@ MemoryCommandState CMemory::CommandState() const {
     return state;
 }
 
-void CMemory::UpdateMenu(QMenu* menu) {
-    const MemoryCommandState state = CommandState();
-    for (QAction* action : menu->actions()) {
-        for (const auto& [id, known] : actions_) {
-            if (known != action) continue;
-            const CommandStatus status = CommandUpdate(id, state);
-            action->setEnabled(status.enabled);
-            action->setCheckable(status.checked);
-            action->setChecked(status.checked);
-        }
-    }
-}
-
-void CMemory::ShowPopup(QPoint at) {
-    const MemoryCommandState state = CommandState();
-    QMenu popup(this);
-    std::vector<QMenu*> levels{&popup};
-    for (const PopupEntry& entry : MemoryPopupMenu()) {
-        levels.resize(static_cast<std::size_t>(entry.depth) + 1);
-        QMenu* into = levels.back();
-        switch (entry.kind) {
-            case PopupEntryKind::Separator:
-                into->addSeparator();
-                break;
-            case PopupEntryKind::Submenu:
-                levels.push_back(into->addMenu(QString::fromUtf8(entry.caption)));
-                break;
-            case PopupEntryKind::Command: {
-                QAction* action = into->addAction(QString::fromUtf8(entry.caption));
-                const CommandStatus status = CommandUpdate(entry.id, state);
-                action->setEnabled(status.enabled);
-                const int id = entry.id;
-                connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
-                break;
-            }
-        }
-    }
-    popup.exec(canvas_->mapToGlobal(at));
-}
-
-const CMemory::Binding CMemory::kBindings[] = {
-    {memcmd::ID_FILE_EXIT, &CMemory::OnExit},
-    {memcmd::ID_VIEW_BYTE, &CMemory::OnByte},
-    {memcmd::ID_VIEW_HALF_WORD, &CMemory::OnHalfWord},
-    {memcmd::ID_VIEW_WORD, &CMemory::OnWord},
-    {memcmd::ID_VIEW_DISASSEMBLY, &CMemory::OnDisassembly},
-    {memcmd::ID_VIEW_SMALL_CHARS, &CMemory::OnSmallChars},
-    {memcmd::ID_VIEW_LARGE_CHARS, &CMemory::OnLargeChars},
-    {memcmd::ID_EDIT_MARK, &CMemory::OnToggleMark},
-    {memcmd::ID_EDIT_PREV_MARK, &CMemory::OnPrevMark},
-    {memcmd::ID_EDIT_NEXT_MARK, &CMemory::OnNextMark},
-    {memcmd::ID_EDIT_DESELECT_ALL, &CMemory::OnDeselectAll},
-    {memcmd::ID_JUMP_ABSOLUTE, &CMemory::OnJumpAbsolute},
-    {memcmd::ID_JUMP_LABEL, &CMemory::OnJumpLabel},
-    {memcmd::ID_JUMP_COMMENT, &CMemory::OnJumpComment},
-    {memcmd::ID_JUMP_MARKED, &CMemory::OnJumpMarked},
-    {memcmd::ID_JUMP_EDITED, &CMemory::OnJumpEdited},
-    {memcmd::ID_JUMP_RA, &CMemory::OnJumpRa},
-    {memcmd::ID_JUMP_SET_HOME, &CMemory::OnSetHome},
-    {memcmd::ID_JUMP_HOME, &CMemory::OnGoHome},
-    {memcmd::ID_JUMP_TOP, &CMemory::OnTop},
-    {memcmd::ID_JUMP_BOTTOM, &CMemory::OnBottom},
-    {memcmd::ID_JUMP_KU, &CMemory::OnKu},
-    {memcmd::ID_JUMP_K0, &CMemory::OnK0},
-    {memcmd::ID_JUMP_K1, &CMemory::OnK1},
-    {memcmd::ID_JUMP_EXTENDED, &CMemory::OnExtended},
-    {memcmd::ID_JUMP_BIOS, &CMemory::OnBios},
-    {memcmd::ID_JUMP_SCRATCH_PAD, &CMemory::OnScratchPad},
-    {memcmd::ID_JUMP_80000B40, &CMemory::OnInitialHome},
-    {memcmd::ID_JUMP_BACK, &CMemory::OnGoBack},
-    {memcmd::ID_JUMP_FOLLOW, &CMemory::OnFollow},
-    {memcmd::ID_OPTIONS_DISPLAY, &CMemory::OnDisplayOptions},
-    {memcmd::ID_OPTIONS_COLORS, &CMemory::OnColors},
-    {memcmd::ID_OPTIONS_FONTS, &CMemory::OnFonts},
-    {memcmd::ID_VIEW_REGISTERS, &CMemory::OnToggleRegisters},
-    {memcmd::ID_FILE_SAVE_MEM, &CMemory::OnSaveMem},
-    {memcmd::ID_FILE_OPEN_PROJECT, &CMemory::OnOpenProject},
-    {memcmd::ID_FILE_SAVE_PROJECT, &CMemory::OnSaveProject},
-    {memcmd::ID_FILE_SAVE_PROJECT_AS, &CMemory::OnSaveProjectAs},
-    {memcmd::ID_FILE_SAVE_INTERVAL, &CMemory::OnSaveInterval},
-    {memcmd::ID_EDIT_LABEL, &CMemory::OnLabel},
-    {memcmd::ID_EDIT_LABEL_FIELD, &CMemory::OnLabelField},
-    {memcmd::ID_EDIT_CLEAR_ANALYSIS, &CMemory::OnClearAnalysis},
-    {memcmd::ID_REPORT_ABSOLUTE, &CMemory::OnReportAbsolute},
-    {memcmd::ID_SEARCH_VALUE, &CMemory::OnSearchValue},
-    {memcmd::ID_SEARCH_STRING, &CMemory::OnSearchString},
-    {memcmd::ID_SEARCH_FUZZY, &CMemory::OnSearchFuzzy},
-    {memcmd::ID_SEARCH_AGAIN, &CMemory::OnSearchAgain},
-    {memcmd::ID_SEARCH_LISTING, &CMemory::OnSearchListing},
-    {memcmd::ID_SEARCH_LISTING_NEXT, &CMemory::OnListingNext},
-    {memcmd::ID_SEARCH_LISTING_BACK, &CMemory::OnListingBack},
-    {memcmd::ID_REPORT_JAL, &CMemory::OnReportJal},
-    {memcmd::ID_REPORT_SLTI, &CMemory::OnReportSlti},
-    {memcmd::ID_FILE_UPLOAD_MEM, &CMemory::OnUploadMem},
-    {memcmd::ID_WINDOW_OPEN_ALL, &CMemory::OnObserveOpenAll},
-    {memcmd::ID_WINDOW_CLOSE_ALL, &CMemory::OnObserveCloseAll},
-    {memcmd::ID_WINDOW_DISCARD_ALL, &CMemory::OnObserveDiscardAll},
-    {memcmd::ID_WINDOW_CREATE, &CMemory::OnObserveCreate},
-    {memcmd::ID_WINDOW_OBSERVE_1 + 0, &CMemory::OnObserveToggle<0>},
-    {memcmd::ID_WINDOW_OBSERVE_1 + 1, &CMemory::OnObserveToggle<1>},
-    {memcmd::ID_WINDOW_OBSERVE_1 + 2, &CMemory::OnObserveToggle<2>},
-    {memcmd::ID_WINDOW_OBSERVE_1 + 3, &CMemory::OnObserveToggle<3>},
-    {memcmd::ID_WINDOW_OBSERVE_1 + 4, &CMemory::OnObserveToggle<4>},
-    {memcmd::ID_WINDOW_OBSERVE_1 + 5, &CMemory::OnObserveToggle<5>},
-    {memcmd::ID_WINDOW_OBSERVE_1 + 6, &CMemory::OnObserveToggle<6>},
-    {memcmd::ID_WINDOW_OBSERVE_1 + 7, &CMemory::OnObserveToggle<7>},
-    {memcmd::ID_EDIT_RUN_PSX, &CMemory::OnRunPsx},
-    {memcmd::ID_HBP_SIMPLE, &CMemory::OnSimpleBreak},
-    {memcmd::ID_HBP_RUN_TILL, &CMemory::OnRunTillHbp},
-    {memcmd::ID_HBP_CONDITIONAL, &CMemory::OnConditionalBreak},
-    {memcmd::ID_HBP_STEP_INTO, &CMemory::OnStepInto},
-    {memcmd::ID_HBP_STEP_OVER, &CMemory::OnStepOver},
-    {memcmd::ID_HBP_RUN_TO_RETURN, &CMemory::OnRunToReturn},
-    {memcmd::ID_HBP_SET, &CMemory::OnSetHbp},
-};
-
 bool CMemory::RunCommand(int id) {
     if (!CommandEnabled(id, CommandState())) return false;
-    for (const Binding& binding : kBindings) {
-        if (binding.id != id) continue;
-        (this->*binding.handler)();
-        AfterMove();
-        return true;
-    }
-    return false;
+    if (!RunHandler<MemoryCommandTarget>(MemoryCommandHandlers(), *this, id)) return false;
+    AfterMove();
+    return true;
 }
 
 // --- keys ---
@@ -417,9 +270,8 @@ void CMemory::HandleKey(QKeyEvent* event) {
     const QKeyCombination combination = event->keyCombination();
     // Accelerators first, as the frame translates them before the window
     // sees the key; a disabled command swallows its key.
-    const auto accelerator = accelerators_.find(AcceleratorKey(combination));
-    if (accelerator != accelerators_.end()) {
-        RunCommand(accelerator->second);
+    if (const std::optional<int> id = menus_.Accelerator(combination)) {
+        RunCommand(*id);
         return;
     }
     // Hex letters come with or without Shift.

@@ -10,6 +10,7 @@
 #include <QKeySequence>
 #include <QMainWindow>
 
+#include "commands/gui/command_menus.h"
 #include "context/app_context.h"
 #include "context/launcher_messages.h"
 #include "debug/gui/break_point_dlg.h"
@@ -23,6 +24,7 @@
 #include "labels/label_edit.h"
 #include "labels/project_session.h"
 #include "memedit/home_position.h"
+#include "memedit/memory_command_handlers.h"
 #include "memedit/memory_commands.h"
 #include "memedit/memory_keys.h"
 #include "memsearch/memory_search_command.h"
@@ -34,8 +36,6 @@
 #include "transfer/gui/transfer_commands.h"
 #include "transfer/memory_transfer.h"
 
-class QAction;
-class QMenu;
 class QScrollBar;
 
 namespace tavik::gui {
@@ -51,7 +51,7 @@ inline constexpr const char* kDeselectAllMarked = "Deselect All Marked ?   ";
 // MemoryCanvas, the menu of the command table, the accelerators and the keys
 // the window handles itself. While open it holds the console frozen
 // (holdsPsx); closing hides it, writes the edits back and lets the game run on.
-class CMemory : public QMainWindow {
+class CMemory : public QMainWindow, private MemoryCommandTarget {
     Q_OBJECT
   public:
     CMemory(AppContext& context, LauncherMessages& launcher);
@@ -104,16 +104,6 @@ class CMemory : public QMainWindow {
     void hideEvent(QHideEvent* event) override;
 
   private:
-    using Handler = void (CMemory::*)();
-    struct Binding {
-        int id;
-        Handler handler;
-    };
-    static const Binding kBindings[];
-
-    void BuildMenus();
-    void UpdateMenu(QMenu* menu);
-    void ShowPopup(QPoint at);
     void HandleKey(QKeyEvent* event);
     bool HandleDirectKey(const DirectKey& key);
     void AfterMove();
@@ -131,85 +121,81 @@ class CMemory : public QMainWindow {
     void OnDoubleClick(QPoint at);
 
     // --- command handlers ---
-    void OnExit();
-    void OnByte() { ApplyViewMode(ViewMode::Byte); }
-    void OnHalfWord() { ApplyViewMode(ViewMode::HalfWord); }
-    void OnWord() { ApplyViewMode(ViewMode::Word); }
-    void OnDisassembly() { ApplyViewMode(ViewMode::Disassembly); }
-    void OnSmallChars();
-    void OnLargeChars();
-    void OnToggleMark();
-    void OnPrevMark();
-    void OnNextMark();
-    void OnDeselectAll();
-    void OnJumpAbsolute() { OpenJumpDialog(JumpListMode::Absolute); }
-    void OnJumpLabel() { OpenJumpDialog(JumpListMode::Label); }
-    void OnJumpComment() { OpenJumpDialog(JumpListMode::Comment); }
-    void OnJumpMarked() { OpenJumpDialog(JumpListMode::Marked); }
-    void OnJumpEdited() { OpenJumpDialog(JumpListMode::Edited); }
-    void OnJumpRa();
-    void OnSetHome();
-    void OnGoHome();
-    void OnTop();
-    void OnBottom();
-    void OnKu() { JumpTo(0x00000000); }
-    void OnK0() { JumpTo(0x80000000); }
-    void OnK1() { JumpTo(0xA0000000); }
-    void OnExtended() { JumpTo(0x1F000000); }
-    void OnBios() { JumpTo(0xBFC00000); }
-    void OnScratchPad() { JumpTo(0x1F800000); }
-    void OnInitialHome() { JumpTo(kInitialHomeAddress); }
-    void OnGoBack();
-    void OnFollow();
-    void OnDisplayOptions();
-    void OnColors();
-    void OnFonts();
-    void OnRunPsx() { run_.RunPsx(); }
-    void OnSimpleBreak();
-    void OnRunTillHbp() { run_.RunToBreakpoint(run_.lastRunTarget, false); }
-    void OnConditionalBreak() { run_.RunToBreakpoint(CursorAddress(), true); }
-    void OnStepInto() { run_.StepInto(); }
-    void OnStepOver() { run_.StepOver(); }
-    void OnRunToReturn() { run_.RunToReturn(); }
-    void OnSetHbp();
+    void OnExit() override;
+    void OnByte() override { ApplyViewMode(ViewMode::Byte); }
+    void OnHalfWord() override { ApplyViewMode(ViewMode::HalfWord); }
+    void OnWord() override { ApplyViewMode(ViewMode::Word); }
+    void OnDisassembly() override { ApplyViewMode(ViewMode::Disassembly); }
+    void OnSmallChars() override;
+    void OnLargeChars() override;
+    void OnToggleMark() override;
+    void OnPrevMark() override;
+    void OnNextMark() override;
+    void OnDeselectAll() override;
+    void OnJumpAbsolute() override { OpenJumpDialog(JumpListMode::Absolute); }
+    void OnJumpLabel() override { OpenJumpDialog(JumpListMode::Label); }
+    void OnJumpComment() override { OpenJumpDialog(JumpListMode::Comment); }
+    void OnJumpMarked() override { OpenJumpDialog(JumpListMode::Marked); }
+    void OnJumpEdited() override { OpenJumpDialog(JumpListMode::Edited); }
+    void OnJumpRa() override;
+    void OnSetHome() override;
+    void OnGoHome() override;
+    void OnTop() override;
+    void OnBottom() override;
+    void OnKu() override { JumpTo(0x00000000); }
+    void OnK0() override { JumpTo(0x80000000); }
+    void OnK1() override { JumpTo(0xA0000000); }
+    void OnExtended() override { JumpTo(0x1F000000); }
+    void OnBios() override { JumpTo(0xBFC00000); }
+    void OnScratchPad() override { JumpTo(0x1F800000); }
+    void OnInitialHome() override { JumpTo(kInitialHomeAddress); }
+    void OnGoBack() override;
+    void OnFollow() override;
+    void OnDisplayOptions() override;
+    void OnColors() override;
+    void OnFonts() override;
+    void OnRunPsx() override { run_.RunPsx(); }
+    void OnSimpleBreak() override;
+    void OnRunTillHbp() override { run_.RunToBreakpoint(run_.lastRunTarget, false); }
+    void OnConditionalBreak() override { run_.RunToBreakpoint(CursorAddress(), true); }
+    void OnStepInto() override { run_.StepInto(); }
+    void OnStepOver() override { run_.StepOver(); }
+    void OnRunToReturn() override { run_.RunToReturn(); }
+    void OnSetHbp() override;
     void DisplayOptionsChanged();
     TransferEditorHooks TransferHooks();
-    void OnSaveMem();
-    void OnUploadMem();
+    void OnSaveMem() override;
+    void OnUploadMem() override;
     void EditLabelAtCursor(LabelEditorFocus focus);
-    void OnLabel() { EditLabelAtCursor(LabelEditorFocus::Comment); }
-    void OnLabelField() { EditLabelAtCursor(LabelEditorFocus::Label); }
-    void OnOpenProject();
-    void OnSaveProject();
-    void OnSaveProjectAs();
-    void OnClearAnalysis();
+    void OnLabel() override { EditLabelAtCursor(LabelEditorFocus::Comment); }
+    void OnLabelField() override { EditLabelAtCursor(LabelEditorFocus::Label); }
+    void OnOpenProject() override;
+    void OnSaveProject() override;
+    void OnSaveProjectAs() override;
+    void OnClearAnalysis() override;
     void WriteReport(ReportKind kind);
-    void OnReportAbsolute() { WriteReport(ReportKind::Absolute); }
-    void OnReportJal() { WriteReport(ReportKind::Jal); }
-    void OnReportSlti() { WriteReport(ReportKind::Slti); }
-    void OnSaveInterval();
+    void OnReportAbsolute() override { WriteReport(ReportKind::Absolute); }
+    void OnReportJal() override { WriteReport(ReportKind::Jal); }
+    void OnReportSlti() override { WriteReport(ReportKind::Slti); }
+    void OnSaveInterval() override;
     EditorSearch SearchTarget();
     void OpenSearchDialog(SearchKind kind);
-    void OnSearchValue() { OpenSearchDialog(SearchKind::Bytes); }
-    void OnSearchString() { OpenSearchDialog(SearchKind::String); }
-    void OnSearchFuzzy() { OpenSearchDialog(SearchKind::Fuzzy); }
-    void OnSearchAgain();
+    void OnSearchValue() override { OpenSearchDialog(SearchKind::Bytes); }
+    void OnSearchString() override { OpenSearchDialog(SearchKind::String); }
+    void OnSearchFuzzy() override { OpenSearchDialog(SearchKind::Fuzzy); }
+    void OnSearchAgain() override;
     void FindListing(ListingDirection direction, bool fromDialog);
-    void OnSearchListing();
-    void OnListingNext() { FindListing(ListingDirection::Down, false); }
-    void OnListingBack() { FindListing(ListingDirection::Up, false); }
-    void OnToggleRegisters();
+    void OnSearchListing() override;
+    void OnListingNext() override { FindListing(ListingDirection::Down, false); }
+    void OnListingBack() override { FindListing(ListingDirection::Up, false); }
+    void OnToggleRegisters() override;
     void OpenRegistersWindow();
     void CloseRegistersWindow();
-    void OnObserveOpenAll();
-    void OnObserveCloseAll();
-    void OnObserveDiscardAll();
-    void OnObserveCreate();
-    void ToggleObserveWindow(int slot);
-    template <int Slot>
-    void OnObserveToggle() {
-        ToggleObserveWindow(Slot);
-    }
+    void OnObserveOpenAll() override;
+    void OnObserveCloseAll() override;
+    void OnObserveDiscardAll() override;
+    void OnObserveCreate() override;
+    void ToggleObserveWindow(int slot) override;
 
     AppContext& context_;
     LauncherMessages& launcher_;
@@ -224,12 +210,10 @@ class CMemory : public QMainWindow {
     FollowStack follow_;
     MemoryCanvas* canvas_ = nullptr;
     QScrollBar* scrollBar_ = nullptr;
-    std::map<int, QAction*> actions_;
-    // Keyed by QKeyCombination::toCombined().
-    std::map<int, int> accelerators_;
     std::map<int, DirectKey> directKeys_;
     DialogBreakWaiter waiter_;
     RunControl run_;
+    CommandMenus menus_;
     TransferAddresses transfer_;  // the dialogs' addresses, kept between uses
     ProjectSession project_;      // the project file's name, once opened or saved
     IntervalColumns intervalColumns_;

@@ -28,14 +28,9 @@ namespace tavik::gui {
 
 namespace {
 
-// Accelerators and keys do not care whether a key came from the numeric pad.
-int KeyOf(QKeyCombination combination) {
-    return QKeyCombination(combination.keyboardModifiers() & ~Qt::KeypadModifier, combination.key())
-        .toCombined();
-}
-
+// Keys, as accelerators, do not care whether they came from the numeric pad.
 int KeyOf(const char* text) {
-    return KeyOf(QKeySequence(QString::fromLatin1(text))[0]);
+    return AcceleratorKey(QKeySequence(QString::fromLatin1(text))[0]);
 }
 
 std::optional<ScrollRequest> RequestOf(int action) {
@@ -97,7 +92,17 @@ FileDialogRequest CheatFileDialog(bool save) {
 }  // namespace
 
 CResult::CResult(AppContext& context, LauncherMessages& launcher)
-    : context_(context), launcher_(launcher), editor_(context.link, context.shell) {
+    : context_(context),
+      launcher_(launcher),
+      editor_(context.link, context.shell),
+      menus_(
+          *this,
+          [this] {
+              return [state = editor_.CommandState(graphShown_)](int id) {
+                  return ResultCommandUpdate(id, state);
+              };
+          },
+          [this](int id) { RunCommand(id); }) {
     editor_.codes().consoleHeld = [this] { return launcher_.MemEditorHoldsPsx(); };
     setWindowTitle(QString::fromUtf8(kResultEditorCaption));
 
@@ -141,7 +146,8 @@ CResult::CResult(AppContext& context, LauncherMessages& launcher)
             [this](int action) { OnScrollAction(false, action); });
 
     for (const ResultKey& key : ResultKeys()) keys_.emplace(KeyOf(key.key), key.action);
-    BuildMenus();
+    menus_.Build(*menuBar(), ResultCommands(), ResultMenuTitle, ParentMenu);
+    menus_.KeepCheckable(rescmd::ID_VIEW_GRAPHIC);
     LoadSettings();
     graph_ = std::make_unique<CResultGraph>(context_.profile, [this] {
         graph_->hide();
@@ -253,117 +259,33 @@ void CResult::UpdateGraph() {
 
 // --- menus and commands ---
 
-void CResult::BuildMenus() {
-    std::map<ResultMenu, QMenu*> menus;
-    auto menuFor = [&](ResultMenu which) {
-        auto found = menus.find(which);
-        if (found != menus.end()) return found->second;
-        const QString title = QString::fromUtf8(ResultMenuTitle(which));
-        const ResultMenu parent = ParentMenu(which);
-        QMenu* menu =
-            parent == which ? menuBar()->addMenu(title) : menus.at(parent)->addMenu(title);
-        connect(menu, &QMenu::aboutToShow, this, [this, menu] { UpdateMenu(menu); });
-        menus[which] = menu;
-        return menu;
-    };
-    for (const ResultCommand& command : ResultCommands()) {
-        for (const char* key : command.keys)
-            if (key != nullptr) accelerators_[KeyOf(key)] = command.id;
-        QAction* action = menuFor(command.menu)->addAction(QString::fromUtf8(command.caption));
-        action->setObjectName(QStringLiteral("cmd%1").arg(command.id));
-        if (command.id == rescmd::ID_VIEW_GRAPHIC) action->setCheckable(true);
-        const int id = command.id;
-        connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
-        actions_[id] = action;
-    }
-}
-
-void CResult::UpdateMenu(QMenu* menu) {
-    const ResultCommandState state = editor_.CommandState(graphShown_);
-    for (QAction* action : menu->actions()) {
-        for (const auto& [id, known] : actions_) {
-            if (known != action) continue;
-            const ResultCommandStatus status = ResultCommandUpdate(id, state);
-            action->setEnabled(status.enabled);
-            if (action->isCheckable()) action->setChecked(status.checked);
-        }
-    }
-}
-
 void CResult::ShowPopup(QPoint at) {
     if (const auto hit = editor_.grid().HitTest(at.x(), at.y())) editor_.grid().MoveTo(*hit);
     AfterChange();
     canvas_->repaint();
-    const ResultCommandState state = editor_.CommandState(graphShown_);
-    QMenu popup(this);
-    popup.setObjectName(QStringLiteral("resultPopup"));
-    for (const ResultPopupEntry& entry : ResultPopupMenu()) {
-        if (entry.id == 0) {
-            popup.addSeparator();
-            continue;
-        }
-        QAction* action = popup.addAction(QString::fromUtf8(entry.caption));
-        action->setObjectName(QStringLiteral("popup%1").arg(entry.id));
-        action->setEnabled(ResultCommandUpdate(entry.id, state).enabled);
-        const int id = entry.id;
-        connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
-    }
-    popup.exec(canvas_->mapToGlobal(at));
+    menus_.ShowPopup(*canvas_, at, ResultPopupMenu(), QStringLiteral("resultPopup"));
 }
-
-const CResult::Binding CResult::kBindings[] = {
-    {rescmd::ID_FILE_LOAD_RESULT, &CResult::OnLoadResultFile},
-    {rescmd::ID_FILE_SAVE_RESULT, &CResult::OnSaveResultFile},
-    {rescmd::ID_FILE_SAVE_TEXT_ALL, &CResult::OnSaveTextAll},
-    {rescmd::ID_FILE_SAVE_TEXT_SCREEN, &CResult::OnSaveTextScreen},
-    {rescmd::ID_FILE_SAVE_TEXT_MARKED, &CResult::OnSaveTextMarked},
-    {rescmd::ID_FILE_CHT_EXPORT_ACTIVE, &CResult::OnExportActiveCht},
-    {rescmd::ID_FILE_CHT_EXPORT_MARKED, &CResult::OnExportMarkedCht},
-    {rescmd::ID_FILE_CHT_COPY_ACTIVE, &CResult::OnCopyActiveLines},
-    {rescmd::ID_FILE_CHT_COPY_MARKED, &CResult::OnCopyMarkedLines},
-    {rescmd::ID_FILE_CHT_IMPORT, &CResult::OnImportCht},
-    {rescmd::ID_FILE_EXIT, &CResult::OnExit},
-    {rescmd::ID_EDIT_SET_VALUE, &CResult::OnSetValue},
-    {rescmd::ID_EDIT_MEMORY_LOCATION, &CResult::OnMemoryLocation},
-    {rescmd::ID_EDIT_MEMORY_EDITOR, &CResult::OnMemoryEditor},
-    {rescmd::ID_VIEW_GRAPHIC, &CResult::OnGraphic},
-    {rescmd::ID_MARK_SELECTED, &CResult::OnMarkSelected},
-    {rescmd::ID_MARK_PREVIOUS, &CResult::OnGotoPrevious},
-    {rescmd::ID_MARK_NEXT, &CResult::OnGotoNext},
-    {rescmd::ID_MARK_TWO_VALUED, &CResult::OnMarkTwoValued},
-    {rescmd::ID_MARK_DESELECT_ALL, &CResult::OnDeselectAll},
-    {rescmd::ID_MARK_DELETE_MARKED, &CResult::OnDeleteMarked},
-    {rescmd::ID_MARK_DELETE_NOT_MARKED, &CResult::OnDeleteNotMarked},
-    {rescmd::ID_CODE_TOGGLE, &CResult::OnCodeToggle},
-    {rescmd::ID_CODE_DEACTIVATE_ALL, &CResult::OnDeactivateAll},
-};
 
 bool CResult::RunCommand(int id) {
     if (!editor_.Enabled(id, graphShown_)) {
         if (id == rescmd::ID_CODE_TOGGLE) ShowCodeRefusal();
         return false;
     }
-    for (const Binding& binding : kBindings) {
-        if (binding.id != id) continue;
-        (this->*binding.handler)();
-        AfterChange();
-        return true;
-    }
-    return false;
+    if (!RunHandler<ResultCommandTarget>(ResultCommandHandlers(), *this, id)) return false;
+    AfterChange();
+    return true;
 }
 
 // --- keys, mouse, scroll bars ---
 
 void CResult::HandleKey(QKeyEvent* event) {
-    const int key = KeyOf(event->keyCombination());
     // Accelerators first, as the frame translates them before the window
     // sees the key; a disabled command swallows its key.
-    const auto accelerator = accelerators_.find(key);
-    if (accelerator != accelerators_.end()) {
-        RunCommand(accelerator->second);
+    if (const std::optional<int> id = menus_.Accelerator(event->keyCombination())) {
+        RunCommand(*id);
         return;
     }
-    const auto found = keys_.find(key);
+    const auto found = keys_.find(AcceleratorKey(event->keyCombination()));
     if (found == keys_.end()) {
         event->ignore();
         return;

@@ -6,13 +6,13 @@
 
 #include <QMainWindow>
 
+#include "commands/gui/command_menus.h"
 #include "context/app_context.h"
 #include "context/launcher_messages.h"
 #include "results/cheat_rows.h"
+#include "results/result_command_handlers.h"
 #include "results/result_editor.h"
 
-class QAction;
-class QMenu;
 class QScrollBar;
 
 namespace tavik::gui {
@@ -26,7 +26,7 @@ inline constexpr const char* kResultSection = "Result";
 // marks, values and locations, code activation on the console, result and
 // text files, and the graph of the cursor line. Created hidden at start;
 // closing only hides it, so the list and the active codes stay.
-class CResult : public QMainWindow {
+class CResult : public QMainWindow, private ResultCommandTarget {
     Q_OBJECT
   public:
     CResult(AppContext& context, LauncherMessages& launcher);
@@ -58,15 +58,6 @@ class CResult : public QMainWindow {
     void showEvent(QShowEvent* event) override;
 
   private:
-    using Handler = void (CResult::*)();
-    struct Binding {
-        int id;
-        Handler handler;
-    };
-    static const Binding kBindings[];
-
-    void BuildMenus();
-    void UpdateMenu(QMenu* menu);
     void ShowPopup(QPoint at);
     void HandleKey(QKeyEvent* event);
     void OnLeftClick(QPoint at);
@@ -91,30 +82,30 @@ class CResult : public QMainWindow {
     void SaveSettings();
 
     // --- command handlers ---
-    void OnLoadResultFile();
-    void OnSaveResultFile();
-    void OnSaveTextAll() { SaveText(ResultList::TextRows::All); }
-    void OnSaveTextScreen() { SaveText(ResultList::TextRows::OnScreen); }
-    void OnSaveTextMarked() { SaveText(ResultList::TextRows::Marked); }
-    void OnExportActiveCht() { ExportCheatFile(CheatRows::Active); }
-    void OnExportMarkedCht() { ExportCheatFile(CheatRows::Marked); }
-    void OnCopyActiveLines() { CopyCodeLines(CheatRows::Active); }
-    void OnCopyMarkedLines() { CopyCodeLines(CheatRows::Marked); }
-    void OnImportCht();
-    void OnExit();
-    void OnSetValue();
-    void OnMemoryLocation();
-    void OnMemoryEditor();
-    void OnGraphic();
-    void OnMarkSelected();
-    void OnGotoPrevious() { editor_.GotoMarked(false); }
-    void OnGotoNext() { editor_.GotoMarked(true); }
-    void OnMarkTwoValued() { editor_.MarkTwoValued(); }
-    void OnDeselectAll() { editor_.DeselectAll(); }
-    void OnDeleteMarked() { editor_.DeleteRows(true); }
-    void OnDeleteNotMarked() { editor_.DeleteRows(false); }
-    void OnCodeToggle() { editor_.ToggleCode(); }
-    void OnDeactivateAll() { editor_.DeactivateAllCodes(); }
+    void OnLoadResultFile() override;
+    void OnSaveResultFile() override;
+    void OnSaveTextAll() override { SaveText(ResultList::TextRows::All); }
+    void OnSaveTextScreen() override { SaveText(ResultList::TextRows::OnScreen); }
+    void OnSaveTextMarked() override { SaveText(ResultList::TextRows::Marked); }
+    void OnExportActiveCht() override { ExportCheatFile(CheatRows::Active); }
+    void OnExportMarkedCht() override { ExportCheatFile(CheatRows::Marked); }
+    void OnCopyActiveLines() override { CopyCodeLines(CheatRows::Active); }
+    void OnCopyMarkedLines() override { CopyCodeLines(CheatRows::Marked); }
+    void OnImportCht() override;
+    void OnExit() override;
+    void OnSetValue() override;
+    void OnMemoryLocation() override;
+    void OnMemoryEditor() override;
+    void OnGraphic() override;
+    void OnMarkSelected() override;
+    void OnGotoPrevious() override { editor_.GotoMarked(false); }
+    void OnGotoNext() override { editor_.GotoMarked(true); }
+    void OnMarkTwoValued() override { editor_.MarkTwoValued(); }
+    void OnDeselectAll() override { editor_.DeselectAll(); }
+    void OnDeleteMarked() override { editor_.DeleteRows(true); }
+    void OnDeleteNotMarked() override { editor_.DeleteRows(false); }
+    void OnCodeToggle() override { editor_.ToggleCode(); }
+    void OnDeactivateAll() override { editor_.DeactivateAllCodes(); }
 
     AppContext& context_;
     LauncherMessages& launcher_;
@@ -124,9 +115,7 @@ class CResult : public QMainWindow {
     QScrollBar* horizontalBar_ = nullptr;
     std::unique_ptr<CResultGraph> graph_;
     bool graphShown_ = false;
-    std::map<int, QAction*> actions_;
-    // Keyed by QKeyCombination::toCombined(), without the keypad modifier.
-    std::map<int, int> accelerators_;
+    CommandMenus menus_;
     std::map<int, ResultKeyAction> keys_;
     // Never shown, it was never placed: its stored place is left alone.
     bool everShown_ = false;
