@@ -4,14 +4,6 @@
 
 namespace tavik {
 
-FileDialogRequest IntervalFileDialog() {
-    FileDialogRequest request;
-    request.filter = kIntervalFilter;
-    request.defaultExt = kIntervalExtension;
-    request.overwritePrompt = true;
-    return request;
-}
-
 bool ReadInterval(MemorySource& source, const IntervalSpan& span, std::vector<std::uint8_t>& bytes,
                   bool showErrors) {
     bytes.assign(span.length, 0);
@@ -22,7 +14,8 @@ bool ReadInterval(MemorySource& source, const IntervalSpan& span, std::vector<st
 
 IntervalOutcome SaveIntervalAsText(const IntervalRequest& request,
                                    const IntervalServices& services) {
-    const auto path = services.shell.saveFileName(IntervalFileDialog());
+    const auto path = services.shell.saveFileName(
+        FileTypeDialog(kIntervalFilter, kIntervalExtension, FileDialogMode::Save));
     if (!path) return IntervalOutcome::Cancelled;
 
     AtomicWriteResult written;

@@ -18,7 +18,6 @@ namespace tavik {
 // The file dialog of the export.
 inline constexpr const char* kIntervalFilter = "Mem--Asm (*.txt)|*.txt|";
 inline constexpr const char* kIntervalExtension = "txt";
-FileDialogRequest IntervalFileDialog();
 
 // The aligned interval in one read. On a failure `bytes` is emptied and the
 // source has told the user when showErrors is set.

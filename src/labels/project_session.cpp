@@ -6,14 +6,6 @@ namespace tavik {
 
 namespace {
 
-FileDialogRequest ProjectDialog(bool save) {
-    FileDialogRequest request;
-    request.filter = kProjectFilter;
-    request.defaultExt = kProjectExtension;
-    request.overwritePrompt = save;
-    return request;
-}
-
 void Report(Shell& shell, ProjectError error) {
     shell.messageBox(ProjectErrorMessage(error), kMessageTitle);
 }
@@ -22,7 +14,8 @@ void Report(Shell& shell, ProjectError error) {
 
 std::optional<WatchSlotTable> ProjectSession::Open(Shell& shell, MarkList& marks,
                                                    LabelTable& labels, CommentTable& comments) {
-    const std::optional<std::string> chosen = shell.openFileName(ProjectDialog(false));
+    const std::optional<std::string> chosen =
+        shell.openFileName(FileTypeDialog(kProjectFilter, kProjectExtension, FileDialogMode::Open));
     if (!chosen) return std::nullopt;
     ProjectData data;
     ProjectStatus status;
@@ -47,7 +40,8 @@ bool ProjectSession::Save(Shell& shell, const MarkList& marks, const LabelTable&
 
 bool ProjectSession::SaveAs(Shell& shell, const MarkList& marks, const LabelTable& labels,
                             const CommentTable& comments, const WatchSlotTable& observe) {
-    const std::optional<std::string> chosen = shell.saveFileName(ProjectDialog(true));
+    const std::optional<std::string> chosen =
+        shell.saveFileName(FileTypeDialog(kProjectFilter, kProjectExtension, FileDialogMode::Save));
     if (!chosen) return false;
     path_ = *chosen;
     return Write(shell, marks, labels, comments, observe);

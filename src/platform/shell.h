@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace tavik {
 
@@ -16,6 +17,19 @@ struct FileDialogRequest {
     std::string initialName;      // file name or path shown at start
     bool overwritePrompt = true;  // save dialogs only
 };
+
+enum class FileDialogMode { Open, Save };
+
+// The dialog for one type of file: its filter, the extension a bare name gets
+// and, when saving, the question before an existing file is overwritten.
+inline FileDialogRequest FileTypeDialog(std::string filter, std::string defaultExt,
+                                        FileDialogMode mode) {
+    FileDialogRequest request;
+    request.filter = std::move(filter);
+    request.defaultExt = std::move(defaultExt);
+    request.overwritePrompt = mode == FileDialogMode::Save;
+    return request;
+}
 
 // Everything a window asks of the desktop: message boxes, the beep, the wait
 // cursor, file dialogs and the Escape key. Qt implements it; tests script it.

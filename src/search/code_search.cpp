@@ -23,14 +23,6 @@ class ProgressScope {
     const ProgressSink& progress_;
 };
 
-FileDialogRequest MemDialog(bool save) {
-    FileDialogRequest request;
-    request.filter = kMemFilter;
-    request.defaultExt = kMemExtension;
-    request.overwritePrompt = save;
-    return request;
-}
-
 }  // namespace
 
 CodeSearch::CodeSearch(CLink& link, Shell& shell) : link_(link), shell_(shell) {}
@@ -62,7 +54,8 @@ bool CodeSearch::TakeSnapshotFromConsole() {
 }
 
 bool CodeSearch::LoadMemoryDump() {
-    const auto path = shell_.openFileName(MemDialog(false));
+    const auto path =
+        shell_.openFileName(FileTypeDialog(kMemFilter, kMemExtension, FileDialogMode::Open));
     if (!path) return false;
     switch (LoadDumpIntoImage(engine_, *path, progress)) {
         case FileStatus::Ok:
@@ -154,7 +147,8 @@ bool CodeSearch::WriteMemoryDump() {
     }
     bool written = false;
     ProgressScope progressScope(progress);
-    if (const auto path = shell_.saveFileName(MemDialog(true))) {
+    if (const auto path =
+            shell_.saveFileName(FileTypeDialog(kMemFilter, kMemExtension, FileDialogMode::Save))) {
         WaitCursor wait(shell_);
         // The whole RAM is read first: a failed read writes no file at all.
         const std::span<std::uint8_t> buffer = engine_.Scratch();

@@ -73,22 +73,6 @@ std::optional<GridMove> MoveOf(ResultKeyAction action) {
     }
 }
 
-FileDialogRequest ResultFileDialog(bool save) {
-    FileDialogRequest request;
-    request.filter = kResultFilter;
-    request.defaultExt = kResultExtension;
-    request.overwritePrompt = save;
-    return request;
-}
-
-FileDialogRequest CheatFileDialog(bool save) {
-    FileDialogRequest request;
-    request.filter = kCheatFilter;
-    request.defaultExt = kCheatExtension;
-    request.overwritePrompt = save;
-    return request;
-}
-
 }  // namespace
 
 CResult::CResult(AppContext& context, LauncherMessages& launcher)
@@ -351,13 +335,15 @@ void CResult::OnScrollAction(bool vertical, int action) {
 // --- command handlers ---
 
 void CResult::OnLoadResultFile() {
-    if (const auto path = context_.shell.openFileName(ResultFileDialog(false)))
+    if (const auto path = context_.shell.openFileName(
+            FileTypeDialog(kResultFilter, kResultExtension, FileDialogMode::Open)))
         LoadFrom(*path, true);
 }
 
 void CResult::OnSaveResultFile() {
     if (editor_.list().Empty()) return;
-    const auto path = context_.shell.saveFileName(ResultFileDialog(true));
+    const auto path = context_.shell.saveFileName(
+        FileTypeDialog(kResultFilter, kResultExtension, FileDialogMode::Save));
     if (!path) return;
     std::string reason;
     const ResultFileError error = editor_.Save(*path, &reason);
@@ -367,11 +353,8 @@ void CResult::OnSaveResultFile() {
 
 void CResult::SaveText(ResultList::TextRows which) {
     if (editor_.list().Empty()) return;
-    FileDialogRequest request;
-    request.filter = kTextFilter;
-    request.defaultExt = kTextExtension;
-    request.overwritePrompt = true;
-    const auto path = context_.shell.saveFileName(request);
+    const auto path = context_.shell.saveFileName(
+        FileTypeDialog(kTextFilter, kTextExtension, FileDialogMode::Save));
     if (!path) return;
     std::string reason;
     if (editor_.SaveText(*path, which, &reason) != ResultFileError::None)
@@ -389,7 +372,8 @@ void CResult::ExportCheatFile(CheatRows which) {
     // Refused before the dialog: no file is chosen for nothing.
     CheatSelection selection;
     if (!SelectCodes(which, selection)) return;
-    const auto path = context_.shell.saveFileName(CheatFileDialog(true));
+    const auto path = context_.shell.saveFileName(
+        FileTypeDialog(kCheatFilter, kCheatExtension, FileDialogMode::Save));
     if (!path) return;
     std::string reason;
     const CheatFileStatus status = SaveCheatFile(*path, selection.codes, &reason);
@@ -404,7 +388,8 @@ void CResult::CopyCodeLines(CheatRows which) {
 }
 
 void CResult::OnImportCht() {
-    const auto path = context_.shell.openFileName(CheatFileDialog(false));
+    const auto path = context_.shell.openFileName(
+        FileTypeDialog(kCheatFilter, kCheatExtension, FileDialogMode::Open));
     if (!path) return;
     ResultList imported;
     CheatImport import;
