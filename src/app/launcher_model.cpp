@@ -1,11 +1,11 @@
 #include "app/launcher_model.h"
 
-#include <cstdio>
 #include <limits>
 
 #include "app/link_target.h"
 #include "app/settings_model.h"
 #include "link/check_in_game.h"
+#include "numbers/hex_digits.h"
 
 namespace tavik {
 
@@ -85,9 +85,7 @@ void LauncherModel::SaveSettings(Position window, std::optional<Position> consol
         profile.writeInt(kSectionTvk, kTargetKey, static_cast<int>(target_->kind()));
         const GdbEndpoint& gdb = target_->gdbEndpoint();
         profile.writeString(kSectionTvk, kGdbAddressKey, gdb.address);
-        char base[16];
-        std::snprintf(base, sizeof base, "%08X", gdb.ramBase);
-        profile.writeString(kSectionTvk, kGdbRamBaseKey, base);
+        profile.writeString(kSectionTvk, kGdbRamBaseKey, Hex8Digits(gdb.ramBase));
     }
 }
 

@@ -1,33 +1,16 @@
 #include "debug/break_editor_values.h"
 
-#include <cstdio>
-
 #include "link/link.h"
+#include "numbers/hex_address.h"
+#include "numbers/hex_digits.h"
 
 namespace tavik {
-
-namespace {
-
-std::string Hex(const char* format, std::uint32_t value) {
-    char text[12];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
-}  // namespace
 
 std::optional<std::uint32_t> ParseBreakHex(std::string_view text) {
     if (text.empty() || text.size() > kBreakFieldChars) return std::nullopt;
     std::uint32_t value = 0;
     for (const char c : text) {
-        const int digit = HexDigit(c);
+        const int digit = HexDigitValue(c);
         if (digit < 0) return std::nullopt;
         value = (value << 4) | static_cast<std::uint32_t>(digit);
     }
@@ -39,11 +22,11 @@ BreakEditorValues BreakEditorValues::From(const CLink& link) {
     values.onRead = link.breakOnRead != 0;
     values.onWrite = link.breakOnWrite != 0;
     values.onExecute = link.breakOnExecute != 0;
-    values.dataMask = Hex("%08X", link.dataMask);
-    values.execMask = Hex("%08X", link.execMask);
+    values.dataMask = Hex8Digits(link.dataMask);
+    values.execMask = Hex8Digits(link.execMask);
     values.conditional = link.conditional != 0;
-    values.low = Hex("%X", link.condLow);
-    values.high = Hex("%X", link.condHigh);
+    values.low = HexUnpadded(link.condLow);
+    values.high = HexUnpadded(link.condHigh);
     return values;
 }
 

@@ -1,8 +1,7 @@
 #include "debug/break_wait.h"
 
-#include <cstdio>
-
 #include "disasm/disassembler.h"
+#include "numbers/hex_digits.h"
 
 namespace tavik {
 
@@ -123,9 +122,7 @@ void BreakWait::ComposeText() {
         text_ = kFreeRunText;
         return;
     }
-    char first[32];
-    std::snprintf(first, sizeof first, "Mem.  = %08X\n", breakAddress_);
-    text_ = first;
+    text_ = "Mem.  = " + Hex8Digits(breakAddress_) + "\n";
     const bool onRead = link_.breakOnRead != 0;
     const bool onWrite = link_.breakOnWrite != 0;
     if (onRead && onWrite)

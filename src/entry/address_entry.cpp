@@ -1,8 +1,7 @@
 #include "entry/address_entry.h"
 
-#include <cstdio>
-
 #include "numbers/hex_address.h"
+#include "numbers/hex_digits.h"
 
 namespace tavik {
 
@@ -13,9 +12,7 @@ std::optional<PsxAddress> ReadMemoryLocation(const std::string& text) {
 }
 
 std::string AddressFieldText(PsxAddress value) {
-    char text[9];
-    std::snprintf(text, sizeof text, "%X", value);
-    return text;
+    return HexUnpadded(value);
 }
 
 }  // namespace tavik

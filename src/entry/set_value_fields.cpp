@@ -1,8 +1,7 @@
 #include "entry/set_value_fields.h"
 
-#include <cstdio>
-
 #include "numbers/hex_address.h"
+#include "numbers/hex_digits.h"
 
 namespace tavik {
 
@@ -73,11 +72,8 @@ void SetValueFields::Apply(const ParsedValueText& parsed) {
 }
 
 void SetValueFields::ShowValue() {
-    char text[16];
-    std::snprintf(text, sizeof text, "%X", static_cast<std::uint32_t>(value_));
-    hex_ = text;
-    std::snprintf(text, sizeof text, "%d", value_);
-    decimal_ = text;
+    hex_ = HexUnpadded(static_cast<std::uint32_t>(value_));
+    decimal_ = std::to_string(value_);
 }
 
 }  // namespace tavik

@@ -1,12 +1,12 @@
 #include "gdbremote/gdb_backend.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "gdbremote/mips_gdb_registers.h"
 #include "gdbremote/stop_reply.h"
 #include "gdbwire/hex_text.h"
 #include "gdbwire/tcp_stream.h"
+#include "numbers/hex_digits.h"
 #include "protocol/cartridge_protocol.h"
 #include "protocol/little_endian.h"
 
@@ -21,12 +21,6 @@ constexpr std::uint32_t kPacketOverhead = 32;
 constexpr std::uint32_t kCodeTableEntries = 40;
 constexpr std::uint32_t kCodeTableBytes = kCodeTableEntries * 8 + 4;
 
-std::string Hex32(std::uint32_t value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%08X", value);
-    return text;
-}
-
 // "m1f00,40": a letter, an address and a length.
 std::string AddressRequest(char letter, std::uint32_t address, std::uint32_t length) {
     std::string request(1, letter);
@@ -35,11 +29,11 @@ std::string AddressRequest(char letter, std::uint32_t address, std::uint32_t len
 }
 
 std::string ReadingAt(std::uint32_t address) {
-    return std::string("to read memory at ").append(Hex32(address));
+    return std::string("to read memory at ").append(Hex8Digits(address));
 }
 
 std::string WritingAt(std::uint32_t address) {
-    return std::string("to write memory at ").append(Hex32(address));
+    return std::string("to write memory at ").append(Hex8Digits(address));
 }
 
 }  // namespace
@@ -297,7 +291,7 @@ bool GdbBackend::ReadStub(std::uint64_t stubAddress, std::uint32_t count, std::u
         std::uint32_t got = 0;
         if (!ReadChunk(at, std::min(chunk, count - done), buffer + done, got)) return false;
         // A stub may give less than asked (the end of what it maps); never nothing.
-        if (got == 0) return Fail("the debugger stub read no memory at " + Hex32(at));
+        if (got == 0) return Fail("the debugger stub read no memory at " + Hex8Digits(at));
         done += got;
     }
     return true;

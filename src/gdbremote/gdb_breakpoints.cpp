@@ -1,8 +1,7 @@
 #include "gdbremote/gdb_breakpoints.h"
 
-#include <cstdio>
-
 #include "gdbwire/hex_text.h"
+#include "numbers/hex_digits.h"
 #include "protocol/cartridge_protocol.h"
 
 namespace tavik {
@@ -18,12 +17,6 @@ constexpr std::uint32_t kInstructionLength = 4;  // the "kind" of a MIPS breakpo
 std::uint64_t MaskedSpan(std::uint32_t mask) {
     const std::uint64_t span = std::uint64_t{~mask} + 1;
     return (span & (span - 1)) == 0 ? span : 0;
-}
-
-std::string Hex32(std::uint32_t value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%08X", value);
-    return text;
 }
 
 // The protocol's digit for each kind, in PointKind's order (Z1, a hardware
@@ -74,7 +67,8 @@ std::optional<std::vector<RemotePoint>> PointsForBreakpoint(
     if (onRead || onWrite) {
         const std::uint64_t span = MaskedSpan(dataMask);
         if (span == 0 || span > kMainRamSize) {
-            error = "a debugger stub cannot watch the addresses of data mask " + Hex32(dataMask);
+            error =
+                "a debugger stub cannot watch the addresses of data mask " + Hex8Digits(dataMask);
             return std::nullopt;
         }
         const PsxAddress first = address & dataMask;
@@ -88,7 +82,7 @@ std::optional<std::vector<RemotePoint>> PointsForBreakpoint(
             error =
                 "a debugger stub breaks on one code address, not on the addresses of "
                 "execute mask " +
-                Hex32(execMask);
+                Hex8Digits(execMask);
             return std::nullopt;
         }
         points.push_back({PointKind::Execute, mapping.ToStub(address & ~3u), kInstructionLength});

@@ -1,7 +1,6 @@
 #include "gdbserve/gdb_requests.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <vector>
 
 #include "gdbserve/memory_access.h"
@@ -9,6 +8,7 @@
 #include "gdbserve/register_access.h"
 #include "gdbserve/target_description.h"
 #include "gdbwire/hex_text.h"
+#include "numbers/hex_digits.h"
 #include "sim/machine.h"
 #include "sim/simulated_console.h"
 
@@ -150,8 +150,8 @@ std::string GdbRequests::Stopped(int signal, const std::optional<sim::BreakHit>&
 
 std::string GdbRequests::StopReply() const {
     const sim::Machine& machine = console_.GetMachine();
-    char signal[8];
-    std::snprintf(signal, sizeof signal, "T%02x", lastSignal_ & 0xFF);
+    const std::string signal =
+        std::string("T").append(LowerHexDigits(static_cast<std::uint32_t>(lastSignal_) & 0xFF, 2));
     // sp and pc come along, so the debugger shows the stop without asking.
     return signal + lastReason_ + "thread:1;" + HexNumber(kSpNumber) + ":" +
            LittleWordHex(machine.Register(kSpNumber)) + ";" + HexNumber(kPcNumber) + ":" +

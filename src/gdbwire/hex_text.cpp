@@ -1,6 +1,7 @@
 #include "gdbwire/hex_text.h"
 
 #include "numbers/hex_address.h"
+#include "numbers/hex_digits.h"
 
 namespace tavik {
 
@@ -59,12 +60,7 @@ std::optional<std::uint32_t> ParseHexNumber(std::string_view text) {
 }
 
 std::string HexNumber(std::uint32_t value) {
-    std::string text;
-    do {
-        text.insert(text.begin(), kDigits[value & 0x0F]);
-        value >>= 4;
-    } while (value != 0);
-    return text;
+    return LowerHexDigits(value, 1);
 }
 
 }  // namespace tavik

@@ -1,9 +1,8 @@
 #include "interval/interval_entry.h"
 
-#include <cstdio>
-
 #include "link/link.h"
 #include "numbers/hex_address.h"
+#include "numbers/hex_digits.h"
 
 namespace tavik {
 
@@ -14,9 +13,7 @@ IntervalBounds DefaultInterval(PsxAddress base, std::uint32_t viewStart,
 }
 
 std::string IntervalFieldText(PsxAddress address) {
-    char text[9];
-    std::snprintf(text, sizeof text, "%08X", address);
-    return text;
+    return Hex8Digits(address);
 }
 
 const char* CheckIntervalBounds(PsxAddress start, PsxAddress end) {

@@ -1,21 +1,14 @@
 #include "labels/label_editor_fields.h"
 
-#include <cstdio>
-
 #include "disasm/disasm_line.h"
 #include "numbers/hex_address.h"
+#include "numbers/hex_digits.h"
 
 namespace tavik {
 
 namespace {
 
 constexpr std::size_t kValueDigits = 8;
-
-std::string Hex8(std::uint32_t value) {
-    char text[9];
-    std::snprintf(text, sizeof text, "%08X", value);
-    return text;
-}
 
 }  // namespace
 
@@ -42,7 +35,7 @@ std::string LabelEditorFields::OpCodeOf(std::uint32_t word) {
 void LabelEditorFields::ShowWord(std::uint32_t word) {
     word_ = word;
     valid_ = true;
-    valueText_ = Hex8(word);
+    valueText_ = Hex8Digits(word);
     opCodeText_ = OpCodeOf(word);
 }
 
@@ -71,7 +64,7 @@ void LabelEditorFields::OpCodeEdited(const std::string& text) {
     }
     word_ = word;
     valid_ = true;
-    valueText_ = Hex8(word);
+    valueText_ = Hex8Digits(word);
 }
 
 void LabelEditorFields::Restore() {

@@ -1,6 +1,6 @@
 #include "link/port_backend_x86.h"
 
-#include <cstdio>
+#include "numbers/hex_digits.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <sys/io.h>
@@ -16,11 +16,8 @@ constexpr std::uint16_t kPortsPerCard = 3;
 }  // namespace
 
 std::string PortAccessError(std::uint16_t portBase) {
-    char text[120];
-    std::snprintf(text, sizeof text,
-                  "cannot access I/O ports 0x%X-0x%X: run as root or grant CAP_SYS_RAWIO", portBase,
-                  portBase + kPortsPerCard - 1);
-    return text;
+    return "cannot access I/O ports 0x" + HexUnpadded(portBase) + "-0x" +
+           HexUnpadded(portBase + kPortsPerCard - 1u) + ": run as root or grant CAP_SYS_RAWIO";
 }
 
 bool X86PortIo::Granted(std::uint16_t port) const {

@@ -2,22 +2,16 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 
 #include "numbers/hex_address.h"
+#include "numbers/hex_digits.h"
 
 namespace tavik {
 
 namespace {
 
-std::string Hex8(PsxAddress value) {
-    char text[9];
-    std::snprintf(text, sizeof text, "%08X", value);
-    return text;
-}
-
 std::string EditedText(const EditedEntry& entry) {
-    return Hex8(entry.address) + " : " + Hex8(entry.before);
+    return Hex8Digits(entry.address) + " : " + Hex8Digits(entry.before);
 }
 
 // Bytes compare unsigned, so UTF-8 texts sort after ASCII ones.
@@ -63,7 +57,7 @@ std::optional<PsxAddress> MarkWithText(const MarkList* marks, std::string text) 
     if (marks == nullptr) return std::nullopt;
     for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     for (const PsxAddress mark : marks->Addresses())
-        if (Hex8(mark) == text) return mark;
+        if (Hex8Digits(mark) == text) return mark;
     return std::nullopt;
 }
 
@@ -102,7 +96,7 @@ std::vector<std::string> JumpListItems(JumpListMode mode, const JumpSources& sou
         case JumpListMode::Marked:
             if (sources.marks != nullptr)
                 for (const PsxAddress mark : sources.marks->Addresses())
-                    items.push_back(Hex8(mark));
+                    items.push_back(Hex8Digits(mark));
             return SortedUnique(std::move(items));
         case JumpListMode::Edited:
             if (sources.edited != nullptr)
@@ -112,7 +106,7 @@ std::vector<std::string> JumpListItems(JumpListMode mode, const JumpSources& sou
         case JumpListMode::Absolute:
             if (sources.history != nullptr)
                 for (const PsxAddress address : sources.history->NewestFirst())
-                    items.push_back(Hex8(address));
+                    items.push_back(Hex8Digits(address));
             return items;
     }
     return items;

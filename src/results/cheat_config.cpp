@@ -1,6 +1,6 @@
 #include "results/cheat_config.h"
 
-#include <cstdio>
+#include "numbers/hex_digits.h"
 
 namespace tavik {
 
@@ -94,9 +94,7 @@ std::string EscapeControls(std::string_view text) {
         } else if (c == '\t') {
             shown += "\\t";
         } else {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned>(byte));
-            shown += escape;
+            shown += "\\x" + Hex2Digits(byte);
         }
     }
     return shown;

@@ -1,7 +1,6 @@
 #include "results/cheat_lines.h"
 
-#include <cstdio>
-
+#include "numbers/hex_digits.h"
 #include "protocol/memory_regions.h"
 
 namespace tavik {
@@ -108,10 +107,7 @@ CodeKind LineKind(std::span<const CodeLine> lines) {
 }  // namespace
 
 std::string CodeLineText(const CodeLine& line) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%08X %04X", static_cast<unsigned>(line.head),
-                  static_cast<unsigned>(line.value));
-    return text;
+    return Hex8Digits(line.head) + " " + Hex4Digits(line.value);
 }
 
 std::string CodeText(std::span<const CodeLine> lines) {

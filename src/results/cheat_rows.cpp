@@ -1,7 +1,9 @@
 #include "results/cheat_rows.h"
 
 #include <array>
-#include <cstdio>
+
+#include "numbers/hex_digits.h"
+#include "results/result_grid.h"
 
 namespace tavik {
 
@@ -10,12 +12,6 @@ namespace {
 const char* WidthName(int widthCode) {
     static constexpr const char* kNames[] = {"1 byte", "2 bytes", "4 bytes"};
     return kNames[widthCode >= 0 && widthCode <= 2 ? widthCode : 2];
-}
-
-std::string Hex8(std::uint32_t value) {
-    char text[12];
-    std::snprintf(text, sizeof text, "%08X", static_cast<unsigned>(value));
-    return text;
 }
 
 // Why a cell a line could hold stays off the list: past CodeKind's reasons.
@@ -82,11 +78,9 @@ int ChosenWidth(std::span<const CodeKind> kinds, std::span<const CodeCell> cells
 }  // namespace
 
 std::string CheatDescription(int widthCode, std::uint32_t offset, std::uint32_t value) {
-    static constexpr const char* kValueFormats[] = {"%02X", "%04X", "%08X"};
     const int width = widthCode >= 0 && widthCode <= 2 ? widthCode : 2;
-    char digits[12];
-    std::snprintf(digits, sizeof digits, kValueFormats[width], static_cast<unsigned>(value));
-    return Hex8(offset | ResultList::kAddressBase) + " (" + WidthName(width) + ") = " + digits;
+    return Hex8Digits(offset | ResultList::kAddressBase) + " (" + WidthName(width) +
+           ") = " + HexDigits(value, DigitCount(width));
 }
 
 CheatSelection SelectCheatCodes(const ResultList& list, CheatRows which, std::int32_t column) {
@@ -113,12 +107,12 @@ CheatSelection SelectCheatCodes(const ResultList& list, CheatRows which, std::in
                 break;
             case CellFit::OutsideMainRam:
                 selection.codes.clear();
-                selection.error = "The line of " + Hex8(list.Address(row)) +
+                selection.error = "The line of " + Hex8Digits(list.Address(row)) +
                                   " lies outside main RAM (80000000-801FFFFF): no code writes it";
                 return selection;
             case CellFit::Unaligned:
                 selection.codes.clear();
-                selection.error = "The line of " + Hex8(list.Address(row)) + " is not on a " +
+                selection.error = "The line of " + Hex8Digits(list.Address(row)) + " is not on a " +
                                   (width == 1 ? "2" : "4") + "-byte boundary: no code writes it";
                 return selection;
         }

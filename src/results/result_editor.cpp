@@ -1,6 +1,6 @@
 #include "results/result_editor.h"
 
-#include <cstdio>
+#include "numbers/hex_digits.h"
 
 namespace tavik {
 
@@ -11,9 +11,7 @@ namespace {
 std::string CodeRefusalText(std::uint32_t address, CellFit fit) {
     const char* why = fit == CellFit::Unaligned ? "is not on a 2-byte boundary"
                                                 : "lies outside main RAM (80000000-801FFFFF)";
-    char text[96];
-    std::snprintf(text, sizeof text, "The line of %08X %s: no code writes it", address, why);
-    return text;
+    return "The line of " + Hex8Digits(address) + " " + why + ": no code writes it";
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #include "results/result_grid.h"
 
 #include <algorithm>
-#include <cstdio>
+
+#include "numbers/hex_digits.h"
 
 namespace tavik {
 
@@ -10,7 +11,6 @@ namespace {
 constexpr int kStrides[] = {4, 6, 10};
 constexpr int kDigits[] = {2, 4, 8};
 constexpr int kBlanks[] = {1, 4, 8};
-constexpr const char* kValueFormats[] = {"%02X", "%04X", "%08X"};
 
 // The first character of value k's block (its activation marker).
 constexpr std::int32_t kFirstCell = 9;
@@ -45,16 +45,14 @@ std::vector<LineSegment> LayOutLine(const ResultList& list, std::int32_t row) {
     if (!list.HasRow(row)) return line;
     const int b = CellStride(list.WidthCode());
     const bool cursorRow = row == list.cursorRow;
-    char text[16];
     line.push_back({0, list.Marked(row) ? ">" : " "});
-    std::snprintf(text, sizeof text, "%08X", list.Address(row));
-    line.push_back({1, text, cursorRow});
+    line.push_back({1, Hex8Digits(list.Address(row)), cursorRow});
     const std::int32_t active = list.ActiveColumn(row);
     for (std::int32_t k = 0; k < list.ValuesPerRow(); ++k) {
         line.push_back({kFirstCell + k * b, k == active ? " *" : "  "});
-        std::snprintf(text, sizeof text, kValueFormats[Index(list.WidthCode())],
-                      list.Value(row, k));
-        line.push_back({kFirstDigits + k * b, text, cursorRow && k == list.cursorColumn});
+        line.push_back({kFirstDigits + k * b,
+                        HexDigits(list.Value(row, k), DigitCount(list.WidthCode())),
+                        cursorRow && k == list.cursorColumn});
     }
     line.push_back({kFirstCell + list.ValuesPerRow() * b,
                     std::string(static_cast<std::size_t>(TrailingBlanks(list.WidthCode())), ' ')});

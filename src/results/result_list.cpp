@@ -1,7 +1,9 @@
 #include "results/result_list.h"
 
 #include <algorithm>
-#include <cstdio>
+
+#include "numbers/hex_digits.h"
+#include "results/result_grid.h"
 
 namespace tavik {
 
@@ -31,14 +33,9 @@ void ResultList::ResetView() {
 }
 
 std::string ResultList::TextLine(std::int32_t row) const {
-    static constexpr const char* kValueFormats[] = {" %02X", " %04X", " %08X"};
-    char piece[16];
-    std::snprintf(piece, sizeof piece, "%08X", Address(row));
-    std::string line = piece;
-    for (std::int32_t column = 0; column < valuesPerRow_; ++column) {
-        std::snprintf(piece, sizeof piece, kValueFormats[widthCode_], Value(row, column));
-        line += piece;
-    }
+    std::string line = Hex8Digits(Address(row));
+    for (std::int32_t column = 0; column < valuesPerRow_; ++column)
+        line.append(" ").append(HexDigits(Value(row, column), DigitCount(widthCode_)));
     return line;
 }
 

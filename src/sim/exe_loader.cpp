@@ -1,9 +1,9 @@
 #include "sim/exe_loader.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string_view>
 
+#include "numbers/hex_digits.h"
 #include "sim/memory_map.h"
 
 namespace tavik::sim {
@@ -17,12 +17,6 @@ std::uint32_t ReadLe32(std::span<const std::uint8_t> bytes, std::size_t offset) 
            std::uint32_t{bytes[offset + 2]} << 16 | std::uint32_t{bytes[offset + 3]} << 24;
 }
 
-std::string Hex(std::uint32_t value) {
-    char text[12];
-    std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(value));
-    return text;
-}
-
 // True when [address, address + size) lies in main RAM above the reserved
 // first 64 KiB, within one of the three segments that show it (ku, k0, k1).
 bool InProgramRam(std::uint32_t address, std::uint64_t size) {
@@ -33,7 +27,8 @@ bool InProgramRam(std::uint32_t address, std::uint64_t size) {
 }
 
 std::string RangeText(std::uint32_t address, std::uint32_t size) {
-    return Hex(address) + "-" + Hex(static_cast<std::uint32_t>(address + size - 1));
+    return "0x" + Hex8Digits(address) + "-0x" +
+           Hex8Digits(static_cast<std::uint32_t>(address + size - 1));
 }
 
 }  // namespace
@@ -78,14 +73,15 @@ bool ParseExe(std::span<const std::uint8_t> file, ExeImage& image, std::string& 
         return false;
     }
     if ((parsed.pc & 3) != 0 || !InProgramRam(parsed.pc, 4)) {
-        error = "the PS-X EXE starts at " + Hex(parsed.pc) + ", not an instruction in main RAM";
+        error = "the PS-X EXE starts at 0x" + Hex8Digits(parsed.pc) +
+                ", not an instruction in main RAM";
         return false;
     }
     if (stackBase != 0) {
         parsed.stackPointer = stackBase + stackOffset;
         const bool wraps = std::uint64_t{stackBase} + stackOffset > 0xFFFFFFFFu;
         if (wraps || !InProgramRam(parsed.stackPointer - 4, 4)) {
-            error = "the PS-X EXE puts its stack at " + Hex(parsed.stackPointer) +
+            error = "the PS-X EXE puts its stack at 0x" + Hex8Digits(parsed.stackPointer) +
                     ", outside main RAM above its first 64 KiB";
             return false;
         }

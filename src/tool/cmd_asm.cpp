@@ -1,9 +1,9 @@
 // tavik-tool asm: assembles lines of text into instruction words.
 #include <algorithm>
-#include <cstdio>
 #include <ostream>
 
 #include "disasm/assembler.h"
+#include "numbers/hex_digits.h"
 #include "tool/tool_commands.h"
 
 namespace tavik::tool {
@@ -31,9 +31,7 @@ int RunAsm(ToolEnv& env, ToolArgs args) {
             env.err << "error: cannot assemble: " << args[i] << "\n";
             status = kExitFailed;
         } else {
-            char text[9];
-            std::snprintf(text, sizeof text, "%08X", word);
-            env.out << text << "\n";
+            env.out << Hex8Digits(word) << "\n";
         }
         assembler.address += 4;
     }

@@ -1,12 +1,12 @@
 // tavik-tool break: arms a hardware breakpoint, lets the game run and waits
 // for the hit, as the memory editor's F9 does.
-#include <cstdio>
 #include <ostream>
 #include <string>
 
 #include "debug/break_flags.h"
 #include "debug/run_control.h"
 #include "link/link.h"
+#include "numbers/hex_digits.h"
 #include "tool/tool_commands.h"
 #include "tool/tool_shell.h"
 #include "tool/tool_wait.h"
@@ -98,9 +98,7 @@ int RunBreak(ToolEnv& env, ToolArgs args) {
         return kExitFailed;
     }
     if (env.session != nullptr) env.session->holdsPsx = true;
-    char line[32];
-    std::snprintf(line, sizeof line, "break at %08X\n", hit);
-    env.out << line;
+    env.out << "break at " << Hex8Digits(hit) << "\n";
     if (!RegistersAfterStop(env)) return kExitOk;
     if (link.HasRegisterAccess())
         PrintRegisters(env);

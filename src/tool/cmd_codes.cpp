@@ -1,12 +1,12 @@
 // tavik-tool codes: a result file's lines activated as codes, as the
 // Result/Code editor activates them, and the code table they give.
 #include <charconv>
-#include <cstdio>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "link/link.h"
+#include "numbers/hex_digits.h"
 #include "results/code_table.h"
 #include "results/result_editor.h"
 #include "results/result_file.h"
@@ -80,17 +80,11 @@ std::optional<std::string> ReadRequest(ToolArgs args, CodesRequest& request) {
     return std::nullopt;
 }
 
-std::string Word(std::uint32_t value) {
-    char text[9];
-    std::snprintf(text, sizeof text, "%08X", value);
-    return text;
-}
-
 void PrintTable(ToolEnv& env, const ResultList& list) {
     const std::vector<std::uint32_t> words = BuildCodeTable(list).words;
     for (std::size_t i = 0; i + 1 < words.size(); i += 2)
-        env.out << Word(words[i]) << ' ' << Word(words[i + 1]) << '\n';
-    env.out << Word(words.back()) << '\n';
+        env.out << Hex8Digits(words[i]) << ' ' << Hex8Digits(words[i + 1]) << '\n';
+    env.out << Hex8Digits(words.back()) << '\n';
 }
 
 }  // namespace

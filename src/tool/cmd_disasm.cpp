@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "disasm/disassembler.h"
-#include "disasm/text_append.h"
+#include "numbers/hex_digits.h"
 #include "protocol/memory_regions.h"
 #include "protocol/register_order.h"
 #include "results/whole_file.h"
@@ -64,18 +64,12 @@ bool ReadWords(ToolEnv& env, const std::string& path, std::vector<std::uint32_t>
     return true;
 }
 
-std::string Hex8(std::uint32_t value) {
-    std::string hex;
-    text::AppendHex(hex, value, 8);
-    return hex;
-}
-
 void PrintLine(std::ostream& out, const DisasmLine& line) {
     out << line.addressText << '\t' << line.wordText << '\t' << line.mnemonic << '\t'
         << line.operands << '\t' << line.comment << '\t' << static_cast<int>(line.category) << '\t'
-        << Hex8(line.target) << '\t' << Hex8(line.stepInto) << '\t' << Hex8(line.stepOver) << '\t'
-        << Hex8(line.returnAddress) << '\t' << (line.isReturn ? 1 : 0) << '\t' << line.storeWidth
-        << '\n';
+        << LowerHexDigits(line.target, 8) << '\t' << LowerHexDigits(line.stepInto, 8) << '\t'
+        << LowerHexDigits(line.stepOver, 8) << '\t' << LowerHexDigits(line.returnAddress, 8) << '\t'
+        << (line.isReturn ? 1 : 0) << '\t' << line.storeWidth << '\n';
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 // memory dump or the console, with the window's own search code.
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -16,6 +15,7 @@
 #include "memsearch/memory_search_listing.h"
 #include "memsearch/memory_search_scan.h"
 #include "memview/link_memory_source.h"
+#include "numbers/hex_digits.h"
 #include "tool/mem_dump_source.h"
 #include "tool/tool_commands.h"
 #include "tool/tool_shell.h"
@@ -91,12 +91,6 @@ int ParseRequest(ToolEnv& env, ToolArgs args, FindRequest& request) {
     return kExitOk;
 }
 
-std::string Hex8(PsxAddress address) {
-    char text[12];
-    std::snprintf(text, sizeof text, "%08X", address);
-    return text;
-}
-
 // The pattern of a dialog search as the dialog would take it; false after the
 // input error is said.
 bool PreparePattern(ToolEnv& env, const FindRequest& request, MemorySearchState& state) {
@@ -143,7 +137,7 @@ int RunFind(ToolEnv& env, ToolArgs args) {
     const PsxAddress from = request.from.value_or(request.up ? 0x801FFFFC : 0x80000000);
     const MemoryRegion* region = FindRegion(from);
     if (region == nullptr) {
-        env.err << "tavik-tool: " << Hex8(from) << " lies in no memory region\n";
+        env.err << "tavik-tool: " << Hex8Digits(from) << " lies in no memory region\n";
         return kExitFailed;
     }
     MemorySearchState state;
@@ -154,7 +148,7 @@ int RunFind(ToolEnv& env, ToolArgs args) {
     std::unique_ptr<ToolShell> shell;
     if (!request.memPath.empty()) {
         if (region->last - region->first + 1 != kMainRamSize) {
-            env.err << "tavik-tool: " << Hex8(from)
+            env.err << "tavik-tool: " << Hex8Digits(from)
                     << " is not main RAM: a memory dump holds only ku, k0 and k1\n";
             return kExitFailed;
         }
@@ -176,7 +170,7 @@ int RunFind(ToolEnv& env, ToolArgs args) {
 
     switch (result.outcome) {
         case SearchOutcome::Found:
-            env.out << Hex8(region->first | result.offset) << "\n";
+            env.out << Hex8Digits(region->first | result.offset) << "\n";
             return kExitOk;
         case SearchOutcome::NotFound:
         case SearchOutcome::Cancelled:

@@ -1,6 +1,5 @@
 // The tool's console commands: status, read, write, regs, halt, resume.
 #include <algorithm>
-#include <cstdio>
 #include <ostream>
 #include <vector>
 
@@ -8,6 +7,7 @@
 #include "gdbremote/stub_shell.h"
 #include "link/check_in_game.h"
 #include "link/link.h"
+#include "numbers/hex_digits.h"
 #include "platform/atomic_file.h"
 #include "protocol/register_order.h"
 #include "tool/tool_commands.h"
@@ -27,12 +27,6 @@ bool Held(const ToolEnv& env) {
     return env.session != nullptr && env.session->holdsPsx;
 }
 
-std::string Hex(std::uint32_t value, int digits) {
-    char text[12];
-    std::snprintf(text, sizeof text, "%0*X", digits, value);
-    return text;
-}
-
 // The region holding all of [address, address + count), or nullptr.
 const MemoryRegion* RegionOfSpan(PsxAddress address, std::uint32_t count) {
     const MemoryRegion* region = FindRegion(address);
@@ -42,7 +36,7 @@ const MemoryRegion* RegionOfSpan(PsxAddress address, std::uint32_t count) {
 }
 
 int RefusedRegion(ToolEnv& env, PsxAddress address, std::uint32_t count, const char* what) {
-    env.err << "tavik-tool: cannot " << what << " " << count << " bytes at " << Hex(address, 8)
+    env.err << "tavik-tool: cannot " << what << " " << count << " bytes at " << Hex8Digits(address)
             << ": the range does not lie inside one "
             << (std::string(what) == "write" ? "writable " : "") << "memory region\n";
     return kExitFailed;
@@ -90,7 +84,7 @@ std::string NoAnswer(ToolEnv& env) {
         return *problem;
     }
     return std::string(kCommunicationProblems) + " (no answer from the console at port 0x" +
-           Hex(env.link->portBase, 1) + ")";
+           HexUnpadded(env.link->portBase) + ")";
 }
 
 int LinkFailure(ToolEnv& env) {
@@ -105,7 +99,7 @@ void LetGameRun(ToolEnv& env) {
 void PrintRegisters(ToolEnv& env) {
     for (int i = 0; i < kTransferredRegisters; ++i)
         env.out << kBlockRegisterNames[static_cast<std::size_t>(i)] << ' '
-                << Hex(env.link->regs[static_cast<std::size_t>(i)], 8) << '\n';
+                << Hex8Digits(env.link->regs[static_cast<std::size_t>(i)]) << '\n';
 }
 
 int RunStatus(ToolEnv& env, ToolArgs args) {
@@ -113,7 +107,7 @@ int RunStatus(ToolEnv& env, ToolArgs args) {
     const std::int64_t status = env.link->QueryStatus(!Held(env));
     if (status == -1) return LinkFailure(env);
     const bool inGame = status != 0 && status != 1;
-    env.out << Hex(static_cast<std::uint32_t>(status), 8) << (inGame ? " in game" : " no game")
+    env.out << Hex8Digits(static_cast<std::uint32_t>(status)) << (inGame ? " in game" : " no game")
             << "\n";
     return kExitOk;
 }
@@ -152,9 +146,9 @@ int RunRead(ToolEnv& env, ToolArgs args) {
         return kExitOk;
     }
     for (std::uint32_t line = 0; line < *count; line += 16) {
-        env.out << Hex(*address + line, 8);
+        env.out << Hex8Digits(*address + line);
         for (std::uint32_t i = line; i < std::min(line + 16, *count); ++i)
-            env.out << ' ' << Hex(data[i], 2);
+            env.out << ' ' << Hex2Digits(data[i]);
         env.out << '\n';
     }
     return kExitOk;

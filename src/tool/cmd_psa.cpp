@@ -1,21 +1,15 @@
 // tavik-tool psa: a project file as text, or whether the memory editor would
 // open it. Both read it exactly as Open Project does.
-#include <cstdio>
 #include <ostream>
 #include <string>
 
 #include "labels/project_file.h"
+#include "numbers/hex_digits.h"
 #include "tool/tool_commands.h"
 
 namespace tavik::tool {
 
 namespace {
-
-std::string Hex(std::uint32_t value, const char* format = "%08X") {
-    char text[16];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
 
 const char* ViewName(WatchView view) {
     switch (view) {
@@ -32,12 +26,12 @@ const char* ViewName(WatchView view) {
 void PrintTexts(std::ostream& out, const char* what, const AddressTextTable& table) {
     out << what << ' ' << table.UsedCount() << '\n';
     for (const auto& slot : table.slotList())
-        if (slot.used) out << Hex(slot.address) << ' ' << slot.utf8 << '\n';
+        if (slot.used) out << Hex8Digits(slot.address) << ' ' << slot.utf8 << '\n';
 }
 
 void PrintProject(std::ostream& out, const ProjectData& data) {
     out << "marks " << data.marks.size() << '\n';
-    for (const PsxAddress mark : data.marks) out << Hex(mark) << '\n';
+    for (const PsxAddress mark : data.marks) out << Hex8Digits(mark) << '\n';
     PrintTexts(out, "labels", data.labels);
     PrintTexts(out, "comments", data.comments);
     for (int i = 0; i < kWatchSlotCount; ++i) {
@@ -47,7 +41,7 @@ void PrintProject(std::ostream& out, const ProjectData& data) {
             out << "undefined\n";
             continue;
         }
-        out << Hex(slot.address) << " length " << Hex(slot.length, "%X") << ' '
+        out << Hex8Digits(slot.address) << " length " << HexUnpadded(slot.length) << ' '
             << ViewName(slot.view) << " interval " << slot.interval
             << (slot.autoRefresh ? " refresh" : "") << (slot.stopOnChange ? " stop" : "")
             << " title " << slot.title << '\n';

@@ -1,11 +1,11 @@
 // tavik-tool step: one instruction from the last hit, into or over a call, or
 // on to the return address Step Into kept; as F12, F11 and Ctrl+F12 do.
-#include <cstdio>
 #include <ostream>
 #include <string>
 
 #include "debug/run_control.h"
 #include "link/link.h"
+#include "numbers/hex_digits.h"
 #include "tool/tool_commands.h"
 #include "tool/tool_shell.h"
 #include "tool/tool_wait.h"
@@ -88,9 +88,7 @@ int RunStep(ToolEnv& env, ToolArgs args) {
         return kExitFailed;
     }
     session.holdsPsx = true;
-    char line[24];
-    std::snprintf(line, sizeof line, "pc %08X\n", pc);
-    env.out << line;
+    env.out << "pc " << Hex8Digits(pc) << "\n";
     if (RegistersAfterStop(env)) PrintRegisters(env);
     return kExitOk;
 }

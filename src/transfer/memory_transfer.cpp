@@ -1,10 +1,10 @@
 #include "transfer/memory_transfer.h"
 
-#include <cstdio>
 #include <vector>
 
 #include "link/check_in_game.h"
 #include "numbers/hex_address.h"
+#include "numbers/hex_digits.h"
 #include "platform/atomic_file.h"
 #include "results/whole_file.h"
 
@@ -38,9 +38,7 @@ PsxAddress ReadTransferField(const std::string& text, PsxAddress previous) {
 }
 
 std::string TransferFieldText(PsxAddress address) {
-    char text[9];
-    std::snprintf(text, sizeof text, "%08X", address);
-    return text;
+    return Hex8Digits(address);
 }
 
 const char* SaveRangeRefusal(PsxAddress start, PsxAddress end) {

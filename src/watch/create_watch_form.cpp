@@ -1,23 +1,13 @@
 #include "watch/create_watch_form.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "disasm/mips_tables.h"
 #include "numbers/hex_address.h"
+#include "numbers/hex_digits.h"
 #include "protocol/register_order.h"
 
 namespace tavik {
-
-namespace {
-
-std::string Format(const char* format, std::uint32_t value) {
-    char text[16];
-    std::snprintf(text, sizeof text, format, static_cast<unsigned>(value));
-    return text;
-}
-
-}  // namespace
 
 ParsedAddress ParseWatchHex(const std::string& text) {
     return ParseHexAddress(text.substr(0, text.find(':')));
@@ -37,11 +27,11 @@ std::optional<std::uint64_t> ParseWatchInterval(const std::string& text) {
 CreateWatchForm::CreateWatchForm(const WatchSlotTable& table, PsxAddress cursor,
                                  const std::array<std::uint32_t, 32>& registers, bool caetla)
     : slots_(table) {
-    locationItems_.push_back(Format("%x", cursor));
+    locationItems_.push_back(LowerHexDigits(cursor, 1));
     if (caetla) {
         for (std::size_t r = 0; r < kRegisterNames.size(); ++r) {
             const std::uint32_t value = registers[kMipsToBlockIndex[r]];
-            locationItems_.push_back(Format("%08X", value) + ":" + std::string(kRegisterNames[r]));
+            locationItems_.push_back(Hex8Digits(value) + ":" + std::string(kRegisterNames[r]));
         }
     }
     Load();
@@ -86,7 +76,7 @@ void CreateWatchForm::TypeLocation(const std::string& text) {
 void CreateWatchForm::PickLocation(int item) {
     if (item < 0 || static_cast<std::size_t>(item) >= locationItems_.size()) return;
     TypeLocation(locationItems_[static_cast<std::size_t>(item)]);
-    fields_.location = Format("%08X", Edited().address);
+    fields_.location = Hex8Digits(Edited().address);
 }
 
 void CreateWatchForm::TypeTitle(const std::string& text) {
@@ -115,9 +105,9 @@ const WatchSlotTable& CreateWatchForm::Accept() {
 
 void CreateWatchForm::Load() {
     const WatchSlot& slot = Edited();
-    fields_.location = slot.defined() ? Format("%08X", slot.address) : std::string();
+    fields_.location = slot.defined() ? Hex8Digits(slot.address) : std::string();
     fields_.title = slot.title;
-    fields_.endingOffset = Format("%x", slot.length);
+    fields_.endingOffset = LowerHexDigits(slot.length, 1);
     fields_.view = slot.view;
     fields_.autoRefresh = slot.autoRefresh;
     fields_.interval = std::to_string(slot.interval);

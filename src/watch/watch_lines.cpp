@@ -1,8 +1,8 @@
 #include "watch/watch_lines.h"
 
-#include <cstdio>
 #include <functional>
 
+#include "numbers/hex_digits.h"
 #include "watch/watch_layout.h"
 
 namespace tavik {
@@ -13,12 +13,6 @@ constexpr int kValueColumn = 15;  // after "%08X +%03X  "
 
 std::uint32_t WidthOf(WatchView view) {
     return view == WatchView::Word ? 4 : view == WatchView::HalfWord ? 2 : 1;
-}
-
-std::string Hex(std::uint32_t value, int digits) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%0*X", digits, static_cast<unsigned>(value));
-    return text;
 }
 
 // Every value the window shows, by address, in order.
@@ -41,7 +35,7 @@ WatchCell ValueCell(int column, std::string_view lead, PsxAddress address, std::
     const auto value = current.Value(address, width);
     const int digits = static_cast<int>(width * 2);
     std::string text(lead);
-    text += value ? Hex(*value, digits) : std::string(static_cast<std::size_t>(digits), '?');
+    text += value ? HexDigits(*value, digits) : std::string(static_cast<std::size_t>(digits), '?');
     return {column, std::move(text), Changed(address, width, current, previous)};
 }
 
@@ -65,7 +59,7 @@ std::vector<WatchLine> WatchLines(const WatchSlot& slot, const WatchReading& cur
         std::optional<PsxAddress> lastRow;
         ForEachValue(slot, [&](PsxAddress address) {
             const PsxAddress row = address & ~0xFu;
-            if (row != lastRow) lines.push_back({WatchCell{0, Hex(row, 8) + " ", false}});
+            if (row != lastRow) lines.push_back({WatchCell{0, Hex8Digits(row) + " ", false}});
             lastRow = row;
             const int column = 3 * (static_cast<int>(address & 0xF) + 3);
             lines.back().push_back(ValueCell(column, " ", address, 1, current, previous));
@@ -74,7 +68,8 @@ std::vector<WatchLine> WatchLines(const WatchSlot& slot, const WatchReading& cur
     }
     const std::uint32_t width = WidthOf(slot.view);
     ForEachValue(slot, [&](PsxAddress address) {
-        const std::string head = Hex(address, 8) + " +" + Hex(address - span.start, 3) + "  ";
+        const std::string head =
+            Hex8Digits(address) + " +" + HexDigits(address - span.start, 3) + "  ";
         lines.push_back({WatchCell{0, head, false},
                          ValueCell(kValueColumn, "", address, width, current, previous)});
     });

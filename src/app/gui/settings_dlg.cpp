@@ -9,9 +9,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include <cstdio>
-
 #include "gui_common/widget_ids.h"
+#include "numbers/hex_digits.h"
 
 namespace tavik::gui {
 
@@ -115,9 +114,7 @@ void CSettingsDlg::ShowMembers() {
     Select(cartTypes_, settings_.cartType);
     Select(targets_, static_cast<int>(settings_.target));
     gdbAddress_->setText(QString::fromStdString(settings_.gdb.address));
-    char base[16];
-    std::snprintf(base, sizeof base, "%08X", settings_.gdb.ramBase);
-    gdbRamBase_->setText(QString::fromLatin1(base));
+    gdbRamBase_->setText(QString::fromStdString(Hex8Digits(settings_.gdb.ramBase)));
 }
 
 void CSettingsDlg::OnAutoDetect() {

@@ -6,6 +6,7 @@
 #include <QValidator>
 
 #include "gui_common/field_text.h"
+#include "gui_common/hex_text.h"
 #include "platform/cp932.h"
 
 namespace tavik::gui {
@@ -15,10 +16,6 @@ using namespace label_editor_ids;
 namespace {
 
 constexpr int kValueDigits = 8;
-
-QString Hex8(std::uint32_t value) {
-    return QStringLiteral("%1").arg(value, 8, 16, QLatin1Char('0')).toUpper();
-}
 
 QString FromCp932(const std::string& bytes) {
     return QString::fromStdString(Cp932ToUtf8(bytes));
@@ -50,7 +47,7 @@ CLabelEditorDlg::CLabelEditorDlg(Shell& shell, const LabelEditRequest& request,
     };
     caption("Location :", 7);
     auto* location =
-        Place(new QLineEdit(Hex8(request.address), this), IDC_LABEL_LOCATION, 50, 7, 60, 12);
+        Place(new QLineEdit(Hex8Text(request.address), this), IDC_LABEL_LOCATION, 50, 7, 60, 12);
     auto* first = Place(new QLineEdit(this), IDC_LABEL_FIRST_VALUE, 114, 7, 60, 12);
     caption("Value :", 23);
     value_ = Place(new QLineEdit(this), IDC_LABEL_VALUE, 50, 23, 60, 12);
@@ -73,7 +70,7 @@ CLabelEditorDlg::CLabelEditorDlg(Shell& shell, const LabelEditRequest& request,
     comment_->setText(FromCp932(request.comment));
 
     if (request.word) {
-        first->setText(Hex8(request.first));
+        first->setText(Hex8Text(request.first));
         ShowFields();
     } else {
         // Bytes the cache could not read: nothing to show, nothing to change.

@@ -1,7 +1,5 @@
 #include "memsearch/gui/find_listing_dlg.h"
 
-#include <cstdio>
-
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -9,6 +7,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include "gui_common/hex_text.h"
 #include "memsearch/gui/find_dialog_ids.h"
 
 namespace tavik::gui {
@@ -16,12 +15,6 @@ namespace tavik::gui {
 using namespace find_ids;
 
 namespace {
-
-QString Hex8(PsxAddress address) {
-    char text[12];
-    std::snprintf(text, sizeof text, "%08X", address);
-    return QString::fromLatin1(text);
-}
 
 struct ColumnBox {
     const char* caption;
@@ -54,9 +47,9 @@ CListingSearchDlg::CListingSearchDlg(const ListingSearchState& state, PsxAddress
 
     Place(new QGroupBox(QStringLiteral("検索範囲"), this), 0, 7, 24, 96, 46);
     Place(new QLabel(QStringLiteral("開始"), this), 0, 13, 35, 22, 12);
-    auto* start = Place(new QLineEdit(Hex8(base), this), IDC_LISTING_START, 38, 35, 58, 12);
+    auto* start = Place(new QLineEdit(Hex8Text(base), this), IDC_LISTING_START, 38, 35, 58, 12);
     Place(new QLabel(QStringLiteral("終了"), this), 0, 13, 51, 22, 12);
-    auto* end = Place(new QLineEdit(Hex8(base | limit), this), IDC_LISTING_END, 38, 51, 58, 12);
+    auto* end = Place(new QLineEdit(Hex8Text(base | limit), this), IDC_LISTING_END, 38, 51, 58, 12);
     for (QLineEdit* field : {start, end}) {
         field->setReadOnly(true);
         field->setFocusPolicy(Qt::NoFocus);

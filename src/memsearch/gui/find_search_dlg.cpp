@@ -1,7 +1,5 @@
 #include "memsearch/gui/find_search_dlg.h"
 
-#include <cstdio>
-
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -9,21 +7,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "gui_common/hex_text.h"
 #include "memsearch/gui/find_dialog_ids.h"
 
 namespace tavik::gui {
 
 using namespace find_ids;
-
-namespace {
-
-QString Hex8(PsxAddress address) {
-    char text[12];
-    std::snprintf(text, sizeof text, "%08X", address);
-    return QString::fromLatin1(text);
-}
-
-}  // namespace
 
 const char* SearchCaption(SearchKind mode) {
     switch (mode) {
@@ -45,9 +34,9 @@ CSearchDlg::CSearchDlg(Shell& shell, SearchKind mode, const MemorySearchState& s
       state_(state) {
     Place(new QLabel(QStringLiteral("Start Address"), this), 0, 7, 9, 56, 8);
     auto* start =
-        Place(new QLineEdit(Hex8(base | startOffset), this), IDC_SEARCH_START, 66, 7, 44, 12);
+        Place(new QLineEdit(Hex8Text(base | startOffset), this), IDC_SEARCH_START, 66, 7, 44, 12);
     Place(new QLabel(QStringLiteral("End  Address"), this), 0, 7, 25, 56, 8);
-    auto* end = Place(new QLineEdit(Hex8(base | limit), this), IDC_SEARCH_END, 66, 23, 44, 12);
+    auto* end = Place(new QLineEdit(Hex8Text(base | limit), this), IDC_SEARCH_END, 66, 23, 44, 12);
     for (QLineEdit* field : {start, end}) {
         field->setReadOnly(true);
         field->setFocusPolicy(Qt::NoFocus);
