@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include "numbers/hex_digits.h"
 #include "search/gui/code_search_ids.h"
 #include "search/number_parsing.h"
 #include "search/search_messages.h"
@@ -35,8 +36,8 @@ CSearchOptionsDlg::CSearchOptionsDlg(Shell& shell, const SearchParameters& param
 
     startEdit_->setMaxLength(static_cast<int>(kMaxNumberText));
     endEdit_->setMaxLength(static_cast<int>(kMaxNumberText));
-    startEdit_->setText(QString::number(params.start, 16).toUpper());
-    endEdit_->setText(QString::number(params.end, 16).toUpper());
+    startEdit_->setText(QString::fromStdString(HexUnpadded(params.start)));
+    endEdit_->setText(QString::fromStdString(HexUnpadded(params.end)));
     widths_[IsValidWidthCode(params.widthCode) ? params.widthCode : 1]->setChecked(true);
 }
 
