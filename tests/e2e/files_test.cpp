@@ -22,10 +22,15 @@ struct Files : TavikTest {
         bytes << in.rdbuf();
         return bytes.str();
     }
-    // Opens the window's menu bar menu at its first title ("File") with the mouse.
+    // Opens the window's menu bar menu at its first title ("File") with the
+    // mouse, and waits until it shows: a key pressed sooner is not the menu's.
     void OpenFileMenu(XWindow window) {
         const WindowRect client = desktop->ClientRect(window);
+        const WindowRect below{client.x + 4, client.y + 24, 120, 60};
+        const QImage before = desktop->Grab(below);
         desktop->Click(client.x + 18, client.y + 10);
+        EXPECT_TRUE(WaitUntil([&] { return desktop->Grab(below) != before; }))
+            << "the File menu never opened";
     }
     // A file dialog: the whole path typed into its name field, then Enter.
     void ChooseFile(const std::string& title, const std::filesystem::path& path) {
