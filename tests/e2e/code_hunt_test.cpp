@@ -4,6 +4,8 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <functional>
 #include <sstream>
 
 #include "e2e/support/tavik_test.h"
@@ -24,10 +26,41 @@ constexpr int kSetValueW = 164, kSetValueH = 44;
 constexpr int kSearchW = 204, kSearchH = 203;
 
 struct CodeHunt : TavikTest {
-    // Code Search's buttons by their underlined letters.
-    void Press(const std::string& altKey) {
-        Focus(kCodeSearch);
+    // A step that leaves no cell ends in "Data not Found" once its dump is
+    // done, and the keys pressed meanwhile are lost under the box. The hunt
+    // helpers below answer such a box and say false, so the hunt can start over.
+    bool NoMessage() {
+        if (!desktop->FindWindow(kMessageTitle)) return true;
+        AnswerMessage();
+        return false;
+    }
+    // Presses a Code Search button by its underlined letter.
+    bool Step(const std::string& altKey) {
+        if (!NoMessage()) return false;
+        if (!desktop->Activate(Wait(kCodeSearch))) {
+            if (!NoMessage()) return false;
+            ADD_FAILURE() << "\"" << kCodeSearch << "\" takes no focus";
+            return false;
+        }
         desktop->Key("alt+" + altKey);
+        return true;
+    }
+    void Press(const std::string& altKey) { EXPECT_TRUE(Step(altKey)) << "a message box came"; }
+    // Waits for the window, or for a message box, which is answered (nullopt).
+    std::optional<XWindow> WaitOrMessage(const std::string& title) {
+        std::optional<XWindow> window;
+        bool message = false;
+        WaitUntil([&] {
+            window = desktop->FindWindow(title);
+            message = desktop->FindWindow(kMessageTitle).has_value();
+            return window || message;
+        });
+        if (message) {
+            AnswerMessage();
+            return std::nullopt;
+        }
+        if (!window) ADD_FAILURE() << "no window \"" << title << "\" came";
+        return window;
     }
     void ChooseWidth(int index) {
         Press("o");
@@ -55,27 +88,63 @@ struct CodeHunt : TavikTest {
     }
     // One step per change of the cell, taken just after it: "Less Than" or
     // "Greater Than" for the change, then "Equals To" while it stays.
-    void FollowChanges(const game::Symbol& cell, int changes) {
+    bool FollowChanges(const game::Symbol& cell, int changes) {
         std::uint32_t value = Cell(cell);
         for (int i = 0; i < changes; ++i) {
             const std::uint32_t next = WaitChange(cell, value);
-            Press(next < value ? "l" : "g");
-            Press("e");
+            if (!Step(next < value ? "l" : "g") || !Step("e")) return false;
             value = next;
         }
+        return true;
     }
-    void Restrict(const std::string& min, const std::optional<std::string>& max) {
-        Press("s");
-        const XWindow dialog = Focus("Restrict");
+    bool Restrict(const std::string& min, const std::optional<std::string>& max) {
+        if (!Step("s")) return false;
+        const auto dialog = WaitOrMessage("Restrict");
+        if (!dialog || !desktop->Activate(*dialog)) return false;
         desktop->Type(min);
         if (max) {
-            desktop->ClickTemplate(dialog, 172, 81, 7, 41, 60, 10);  // "Upper Limit"
-            desktop->ClickTemplate(dialog, 172, 81, 7, 24, 70, 12);  // Max
+            desktop->ClickTemplate(*dialog, 172, 81, 7, 41, 60, 10);  // "Upper Limit"
+            desktop->ClickTemplate(*dialog, 172, 81, 7, 24, 70, 12);  // Max
             desktop->Key("ctrl+a");
             desktop->Type(*max);
         }
         desktop->Key("Return");
-        ASSERT_TRUE(desktop->WaitGone("Restrict"));
+        return desktop->WaitGone("Restrict");
+    }
+    // Follows the cell's changes, restricts, and shows the results; true when
+    // the result file names the cell alone. A step taken just as the game
+    // changed the cell once more (a second counted down, a life lost) compares
+    // the wrong way and loses the cell: as a person would, the hunt then starts
+    // over, up to three times.
+    bool Hunt(const game::Symbol& cell, int width, int changes,
+              const std::function<bool()>& restrict) {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            if (attempt > 0) {
+                if (!Step("i")) continue;  // Reinitialize Search
+                AnswerMessage();           // "Restart Search"
+                ChooseWidth(width);
+                StartSearch(false);
+            }
+            if (!FollowChanges(cell, changes) || !restrict()) continue;
+            const auto before = ResultFileTime();
+            if (!Step("z")) continue;  // Show Results
+            bool message = false;
+            WaitUntil([&] {
+                message = desktop->FindWindow(kMessageTitle).has_value();
+                return message || ResultFileTime() != before;
+            });
+            if (!NoMessage()) continue;
+            const auto lines = ResultLines();
+            if (lines.size() == 1 && lines[0].substr(0, 8) == Hex(cell.address)) return true;
+        }
+        ADD_FAILURE() << "three hunts for " << std::hex << cell.address
+                      << " ended elsewhere; Tavik.rst: " << ::testing::PrintToString(ResultLines());
+        return false;
+    }
+    std::optional<std::filesystem::file_time_type> ResultFileTime() {
+        std::error_code error;
+        const auto time = std::filesystem::last_write_time(work / "Tavik.rst", error);
+        return error ? std::nullopt : std::optional(time);
     }
     // The lines of the result file "Show Results" wrote, as tavik-tool prints them.
     std::vector<std::string> ResultLines() {
@@ -91,11 +160,6 @@ struct CodeHunt : TavikTest {
         std::snprintf(text, sizeof text, "%08X", address);
         return text;
     }
-    void ExpectOneLineAt(const game::Symbol& cell) {
-        const auto lines = ResultLines();
-        ASSERT_EQ(lines.size(), 1u) << "Tavik.rst: " << ::testing::PrintToString(lines);
-        EXPECT_EQ(lines[0].substr(0, 8), Hex(cell.address));
-    }
 };
 
 TEST_F(CodeHunt, FromTheLauncherToAnActivatedCode) {
@@ -107,28 +171,17 @@ TEST_F(CodeHunt, FromTheLauncherToAnActivatedCode) {
     ChooseWidth(0);
     StartSearch(true);
     UntickConfirm();
-    FollowChanges(game::kLives, 2);
-    Restrict(std::to_string(Cell(game::kLives)), std::nullopt);
-    Press("z");  // Show Results
-    Wait(kResultEditor);
-    ASSERT_TRUE(WaitUntil([&] { return ResultLines().size() == 1; }));
-    ExpectOneLineAt(game::kLives);
+    ASSERT_TRUE(Hunt(game::kLives, 0, 2,
+                     [&] { return Restrict(std::to_string(Cell(game::kLives)), std::nullopt); }));
 
     // The timer: two bytes, once a second down, back to 90 when a life goes.
+    const XWindow editor = Wait(kResultEditor);
+    const QImage livesList = Picture(editor);
     Press("i");       // Reinitialize Search
     AnswerMessage();  // "Restart Search"
     ChooseWidth(1);
     StartSearch(false);
-    FollowChanges(game::kTimer, 3);
-    Restrict("80", std::string("90"));
-    const XWindow editor = Wait(kResultEditor);
-    const QImage livesList = Picture(editor);
-    Press("z");
-    ASSERT_TRUE(WaitUntil([&] {
-        const auto lines = ResultLines();
-        return lines.size() == 1 && lines[0].substr(0, 8) == Hex(game::kTimer.address);
-    })) << "Tavik.rst: "
-        << ::testing::PrintToString(ResultLines());
+    ASSERT_TRUE(Hunt(game::kTimer, 1, 3, [&] { return Restrict("80", std::string("90")); }));
     ASSERT_TRUE(WaitRedrawn(editor, livesList)) << "the editor still shows the lives";
 
     // Enter: Set Value on the value under the cursor; 50 into "Dec.".
