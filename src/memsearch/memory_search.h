@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/shell.h"  // kDataNotFound
+
 namespace tavik {
 
 // What F8 repeats: the last confirmed search of the three dialog searches.
@@ -17,7 +19,6 @@ enum class NumberBase : int { Decimal = 0, Hexadecimal = 1 };
 inline constexpr std::size_t kMaxSearchText = 255;  // characters of the search field
 inline constexpr std::size_t kMaxFuzzyNumbers = 16;
 inline constexpr const char* kSearchInputError = "入力に誤りがあります";
-inline constexpr const char* kDataNotFound = "Data not Found";
 
 // The byte, string and fuzzy searches of one editor window: the texts the
 // dialogs show again and the pattern F8 repeats.

@@ -61,5 +61,8 @@ class WaitCursor {
 
 // The title of every message box the program shows.
 inline constexpr const char* kMessageTitle = "Tavik";
+// What a search of console memory says when it finds nothing: the code search
+// and the memory editor's searches, in the windows and in the tool.
+inline constexpr const char* kDataNotFound = "Data not Found";
 
 }  // namespace tavik

@@ -2,12 +2,12 @@
 
 #include <array>
 
+#include "platform/shell.h"  // kDataNotFound
 #include "search/search_types.h"
 
 namespace tavik {
 
 // Texts the code search shows, character for character.
-inline constexpr const char* kDataNotFound = "Data not Found";
 inline constexpr const char* kDataCheckQuestion = "このデータでいい？";
 inline constexpr const char* kDataCheckTitle = "ちょっと待った！";
 inline constexpr const char* kRestartSearch = "Restart Search";
