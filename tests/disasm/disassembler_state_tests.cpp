@@ -15,12 +15,12 @@ namespace {
 using test::kNone;
 using test::Opts;
 
-constexpr std::uint32_t kAt = 0x80010000;
+constexpr std::uint32_t kPc = 0x80010000;
 
 // Decodes the words in address order and returns the last line.
 DisasmLine DecodeRun(CDisassembler& disassembler, const std::vector<std::uint32_t>& words) {
     DisasmLine line;
-    std::uint32_t address = kAt;
+    std::uint32_t address = kPc;
     for (const std::uint32_t word : words) {
         disassembler.Decode(line, address, word);
         address += 4;
@@ -145,14 +145,14 @@ TEST(DisassemblerLuiPairing, PrimingWithThePreviousWordArmsOrClearsThePairing) {
     DisasmLine line;
 
     EXPECT_TRUE(disassembler.PrimeWithPrevious(0x3C028001));
-    disassembler.Decode(line, kAt, 0x2442FFF0);
+    disassembler.Decode(line, kPc, 0x2442FFF0);
     EXPECT_EQ(line.operands, "v0,#$8000fff0");
-    disassembler.Decode(line, kAt + 4, 0x2442FFF0);  // the priming covers one line only
+    disassembler.Decode(line, kPc + 4, 0x2442FFF0);  // the priming covers one line only
     EXPECT_EQ(line.mnemonic, "addiu");
 
-    disassembler.Decode(line, kAt, 0x3C028001);
+    disassembler.Decode(line, kPc, 0x3C028001);
     EXPECT_FALSE(disassembler.PrimeWithPrevious(0x00000000));
-    disassembler.Decode(line, kAt, 0x2442FFF0);
+    disassembler.Decode(line, kPc, 0x2442FFF0);
     EXPECT_EQ(line.mnemonic, "addiu");
 }
 
@@ -160,9 +160,9 @@ TEST(DisassemblerLuiPairing, LoadingRegistersClearsThePendingLui) {
     CDisassembler disassembler;
     disassembler.SetOption(DisasmOption::LuiToLi, true);
     DisasmLine line;
-    disassembler.Decode(line, kAt, 0x3C028001);
+    disassembler.Decode(line, kPc, 0x3C028001);
     disassembler.LoadRegisters({});
-    disassembler.Decode(line, kAt + 4, 0x2442FFF0);
+    disassembler.Decode(line, kPc + 4, 0x2442FFF0);
     EXPECT_EQ(line.mnemonic, "addiu");
 }
 
@@ -254,7 +254,7 @@ TEST(DisassemblerSteps, StepAddressesFollowTheLoadedRegisters) {
         CDisassembler disassembler;
         disassembler.LoadRegisters(block);
         DisasmLine line;
-        disassembler.Decode(line, kAt, c.word);
+        disassembler.Decode(line, kPc, c.word);
         EXPECT_EQ(line.stepInto, c.stepInto);
         EXPECT_EQ(line.stepOver, c.stepOver);
         EXPECT_EQ(line.returnAddress, c.returnAddress);
@@ -306,8 +306,8 @@ TEST(DisassemblerLabels, TargetsAndAddressesShowTheirLabels) {
         test::SetBlockRegister(block, "gp", 0x80100000);
         disassembler.LoadRegisters(block);
         DisasmLine line;
-        if (c.previous != 0) disassembler.Decode(line, kAt - 4, c.previous);
-        disassembler.Decode(line, kAt, c.word);
+        if (c.previous != 0) disassembler.Decode(line, kPc - 4, c.previous);
+        disassembler.Decode(line, kPc, c.word);
         EXPECT_EQ(line.operands, c.operands);
         EXPECT_EQ(line.comment, c.comment);
     }

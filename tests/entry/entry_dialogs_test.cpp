@@ -18,10 +18,6 @@ namespace {
 using namespace entry_ids;
 using test::Control;
 
-void PressOk(QDialog& dialog) {
-    test::Click(dialog, IDOK);
-}
-
 struct DialogTest : ::testing::Test {
     std::vector<std::string> BoxTexts() const {
         std::vector<std::string> texts;
@@ -60,7 +56,7 @@ TEST_F(MemoryLocationTest, AcceptsTypedAddresses) {
         auto* edit = Control<QLineEdit>(location, IDC_LOCATION_EDIT);
         edit->selectAll();
         QTest::keyClicks(edit, QString::fromUtf8(text));
-        PressOk(location);
+        test::Click(location, IDOK);
         EXPECT_EQ(location.result(), QDialog::Accepted);
         EXPECT_FALSE(location.isVisible());
         EXPECT_EQ(location.value(), value);
@@ -73,7 +69,7 @@ TEST_F(MemoryLocationTest, RefusesInvalidAndEmptyTextAndStaysOpen) {
     for (const char* text : {"0x80010000", ""}) {
         SCOPED_TRACE(text);
         Edit()->setText(QString::fromUtf8(text));
-        PressOk(dialog);
+        test::Click(dialog, IDOK);
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_EQ(dialog.value(), 0x80012340u);
     }
@@ -140,7 +136,7 @@ TEST_F(SetValueTest, ClearingDecimalEmptiesBothAndOkGivesZero) {
     Clear(Dec());
     EXPECT_EQ(Hex()->text(), QString());
     EXPECT_EQ(Dec()->text(), QString());
-    PressOk(dialog);
+    test::Click(dialog, IDOK);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.value(), 0);
 }
@@ -153,7 +149,7 @@ TEST_F(SetValueTest, MinusOneThroughALoneSign) {
     TypeAtEnd(Dec(), QStringLiteral("1"));
     EXPECT_EQ(Hex()->text(), QStringLiteral("FFFFFFFF"));
     EXPECT_EQ(Dec()->text(), QStringLiteral("-1"));
-    PressOk(dialog);
+    test::Click(dialog, IDOK);
     EXPECT_EQ(dialog.value(), -1);
 }
 

@@ -11,24 +11,23 @@
 namespace tavik {
 namespace {
 
-using namespace counter_linux;
-
-constexpr std::uint32_t kRamBase = 0x00400000;
+constexpr std::uint32_t kUserRamBase = 0x00400000;
 
 // qemu-mipsel -g PORT with the program, waiting for us.
 class QemuStubTest : public test::QemuStubFixture {
   protected:
     void SetUp() override {
-        StartOrSkip("qemu-mipsel", "qemu-user", {"-g", "{port}", TAVIK_COUNTER_PROGRAM}, kRamBase);
+        StartOrSkip("qemu-mipsel", "qemu-user", {"-g", "{port}", TAVIK_COUNTER_PROGRAM},
+                    kUserRamBase);
     }
 
-    std::uint32_t Counter() { return link.ReadWord(Console(kCounter)); }
+    std::uint32_t Counter() { return link.ReadWord(Console(counter_linux::kCounter)); }
 };
 
 TEST_F(QemuStubTest, ReadsAndWritesMemoryAndRegisters) {
     // The code as the file holds it: tick's first instruction is no zero word.
-    EXPECT_NE(link.ReadWord(Console(kTick)), 0u);
-    ExpectWritesReadBack(kScratch);
+    EXPECT_NE(link.ReadWord(Console(counter_linux::kTick)), 0u);
+    ExpectWritesReadBack(counter_linux::kScratch);
 
     ASSERT_TRUE(link.GetRegisters()) << backend_->LastError();
     // qemu starts the program with its stack pointer near the top of user space.
@@ -41,30 +40,30 @@ TEST_F(QemuStubTest, ReadsAndWritesMemoryAndRegisters) {
 TEST_F(QemuStubTest, StopsAtASoftwareBreakpoint) {
     link.breakOnExecute = 1;
     link.breakOnWrite = 0;
-    ASSERT_TRUE(link.SetBreakpoint(Console(kTick))) << backend_->LastError();
+    ASSERT_TRUE(link.SetBreakpoint(Console(counter_linux::kTick))) << backend_->LastError();
     ASSERT_TRUE(link.Resume());
     ASSERT_TRUE(WaitForHit()) << backend_->LastError();
-    EXPECT_EQ(link.breakPc, Console(kTick));
+    EXPECT_EQ(link.breakPc, Console(counter_linux::kTick));
     // tick's argument is the counter, at the program's own address.
-    EXPECT_EQ(link.regs[kMipsToBlockIndex[4]], kCounter.address);
+    EXPECT_EQ(link.regs[kMipsToBlockIndex[4]], counter_linux::kCounter.address);
 }
 
 TEST_F(QemuStubTest, StopsAtTheStoreOfAWriteWatchpoint) {
     link.breakOnExecute = 0;
     link.breakOnWrite = 1;
-    ASSERT_TRUE(link.SetBreakpoint(Console(kCounter))) << backend_->LastError();
+    ASSERT_TRUE(link.SetBreakpoint(Console(counter_linux::kCounter))) << backend_->LastError();
     ASSERT_TRUE(link.Resume());
     ASSERT_TRUE(WaitForHit()) << backend_->LastError();
     // The store is tick's; qemu reports it or the instruction after it.
-    EXPECT_GE(link.breakPc, Console(kTick));
-    EXPECT_LT(link.breakPc, Console(kTick) + kTick.size);
+    EXPECT_GE(link.breakPc, Console(counter_linux::kTick));
+    EXPECT_LT(link.breakPc, Console(counter_linux::kTick) + counter_linux::kTick.size);
     // Cleared, the program runs on: tick is called again, and once more with the
     // counter one up.
     const std::uint32_t before = Counter();
     link.breakOnExecute = 1;
     link.breakOnWrite = 0;
     for (int call = 0; call < 2; ++call) {
-        ASSERT_TRUE(link.SetBreakpoint(Console(kTick)));
+        ASSERT_TRUE(link.SetBreakpoint(Console(counter_linux::kTick)));
         ASSERT_TRUE(link.Resume());
         ASSERT_TRUE(WaitForHit()) << backend_->LastError();
     }
@@ -74,9 +73,9 @@ TEST_F(QemuStubTest, StopsAtTheStoreOfAWriteWatchpoint) {
 TEST_F(QemuStubTest, ACodeSearchFindsTheCounter) {
     // qemu-user's stub stops a running program only at a breakpoint: each
     // snapshot is taken at a call of tick, one tick apart.
-    const std::string tick = Hex8(Console(kTick));
+    const std::string tick = Hex8(Console(counter_linux::kTick));
     const std::string rows = WordsThatGrew([&] { RunTool({"break", "--exec", tick}); });
-    EXPECT_NE(rows.find(Hex8(Console(kCounter))), std::string::npos) << rows;
+    EXPECT_NE(rows.find(Hex8(Console(counter_linux::kCounter))), std::string::npos) << rows;
 }
 
 }  // namespace

@@ -18,9 +18,7 @@
 namespace tavik {
 namespace {
 
-using namespace counter_malta;
-
-constexpr std::uint32_t kRamBase = 0x80100000;
+constexpr std::uint32_t kMaltaRamBase = 0x80100000;
 // The major opcodes of lw and sw: what a data break stops at.
 constexpr std::uint32_t kLoadWord = 0x23;
 constexpr std::uint32_t kStoreWord = 0x2B;
@@ -34,10 +32,10 @@ class QemuSystemTest : public test::QemuStubFixture {
         StartOrSkip("qemu-system-mipsel", "qemu-system-mips",
                     {"-M", "malta", "-nodefaults", "-display", "none", "-kernel",
                      TAVIK_MALTA_PROGRAM, "-S", "-gdb", "tcp:127.0.0.1:{port}"},
-                    kRamBase);
+                    kMaltaRamBase);
     }
 
-    std::uint32_t Counter() { return link.ReadWord(Console(kCounter)); }
+    std::uint32_t Counter() { return link.ReadWord(Console(counter_malta::kCounter)); }
 
     // Runs to the next hit of the link's breakpoint at `address` with `flags`.
     bool RunToHit(const BreakFlags& flags, PsxAddress address) {
@@ -48,12 +46,12 @@ class QemuSystemTest : public test::QemuStubFixture {
 
 TEST_F(QemuSystemTest, ReadsAndWritesMemoryAndRegisters) {
     // The code as the file holds it: tick's first instruction loads the counter.
-    EXPECT_EQ(link.ReadWord(Console(kTick)) >> 26, kLoadWord);
-    ExpectWritesReadBack(kScratch);
+    EXPECT_EQ(link.ReadWord(Console(counter_malta::kTick)) >> 26, kLoadWord);
+    ExpectWritesReadBack(counter_malta::kScratch);
 
     // In tick, its argument is the counter at the program's own address.
-    ASSERT_TRUE(RunToHit(kExecuteOnly, Console(kTick))) << backend_->LastError();
-    EXPECT_EQ(link.regs[kMipsToBlockIndex[4]], kCounter.address);
+    ASSERT_TRUE(RunToHit(kExecuteOnly, Console(counter_malta::kTick))) << backend_->LastError();
+    EXPECT_EQ(link.regs[kMipsToBlockIndex[4]], counter_malta::kCounter.address);
     ASSERT_TRUE(link.SetRegister(kMipsToBlockIndex[16], 0x12345678));  // s0
     ASSERT_TRUE(link.GetRegisters());
     EXPECT_EQ(link.regs[kMipsToBlockIndex[16]], 0x12345678u);
@@ -75,17 +73,19 @@ TEST_F(QemuSystemTest, StopsAtEveryKindOfPoint) {
         {"execute", kExecuteOnly, true, kLoadWord},
     };
     for (const Case& c : cases) {
-        const PsxAddress at = c.onCode ? Console(kTick) : Console(kCounter);
+        const PsxAddress at =
+            c.onCode ? Console(counter_malta::kTick) : Console(counter_malta::kCounter);
         ASSERT_TRUE(RunToHit(c.flags, at)) << c.kind << ": " << backend_->LastError();
-        EXPECT_GE(link.breakPc, Console(kTick)) << c.kind;
-        EXPECT_LT(link.breakPc, Console(kTick) + kTick.size) << c.kind;
+        EXPECT_GE(link.breakPc, Console(counter_malta::kTick)) << c.kind;
+        EXPECT_LT(link.breakPc, Console(counter_malta::kTick) + counter_malta::kTick.size)
+            << c.kind;
         EXPECT_EQ(link.ReadWord(link.breakPc) >> 26, c.opcode) << c.kind;
     }
-    EXPECT_EQ(link.breakPc, Console(kTick));
+    EXPECT_EQ(link.breakPc, Console(counter_malta::kTick));
 }
 
 TEST_F(QemuSystemTest, AStepAfterADataBreakStopsOnTheNextInstruction) {
-    const std::string counter = Hex8(Console(kCounter));
+    const std::string counter = Hex8(Console(counter_malta::kCounter));
     const std::string hit = RunTool({"break", "--write", counter}).out;
     ASSERT_EQ(hit.rfind("break at ", 0), 0u) << hit;
     const PsxAddress store = link.breakPc;
@@ -115,21 +115,21 @@ TEST_F(QemuSystemTest, ACodeSearchFindsTheCounter) {
     ASSERT_TRUE(link.Resume());
     const std::string rows =
         WordsThatGrew([] { std::this_thread::sleep_for(std::chrono::milliseconds(50)); });
-    EXPECT_NE(rows.find(Hex8(Console(kCounter))), std::string::npos) << rows;
+    EXPECT_NE(rows.find(Hex8(Console(counter_malta::kCounter))), std::string::npos) << rows;
 }
 
 TEST_F(QemuSystemTest, FiftyConnectionsInARowAllWork) {
     // The stub may send a stop reply unasked as a connection opens; every
     // connection still negotiates and reads. Each one lets the program run
     // on as it detaches.
-    const std::uint32_t code = link.ReadWord(Console(kTick));
+    const std::uint32_t code = link.ReadWord(Console(counter_malta::kTick));
     Disconnect();
     for (int connection = 0; connection < 50; ++connection) {
         std::string error;
-        auto backend = ConnectGdb(StubAddress(), kRamBase, error);
+        auto backend = ConnectGdb(StubAddress(), kMaltaRamBase, error);
         ASSERT_TRUE(backend) << "connection " << connection << ": " << error;
         link.SetRemote(backend.get());
-        EXPECT_EQ(link.ReadWord(Console(kTick)), code)
+        EXPECT_EQ(link.ReadWord(Console(counter_malta::kTick)), code)
             << "connection " << connection << ": " << backend->LastError();
         link.SetRemote(nullptr);
     }

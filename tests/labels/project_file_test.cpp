@@ -65,7 +65,7 @@ void WriteBytes(const std::string& path, const Bytes& bytes) {
 
 // "ﾗﾍﾞﾙ" and "日本語" in CP932; "ライフ" is the observe title.
 const std::string kKatakana = "\xD7\xCD\xDE\xD9";
-const std::string kKanji = "\x93\xFA\x96\x7B\x8C\xEA";
+const std::string kThreeKanji = "\x93\xFA\x96\x7B\x8C\xEA";
 const std::string kLifeCp932 = "\x83\x89\x83\x43\x83\x74";
 
 struct ProjectFileTest : ::testing::Test {
@@ -76,7 +76,7 @@ struct ProjectFileTest : ::testing::Test {
         for (const PsxAddress mark : {0x80010008u, 0x1F800000u, 0x80000000u}) marks.Add(mark);
         labels.SetLabel(0x80010000, "main");
         labels.SetLabel(0x80010020, kKatakana);
-        comments.SetComment(0x80010000, kKanji + " start");
+        comments.SetComment(0x80010000, kThreeKanji + " start");
         WatchSlot& lives = observe[0];
         lives.address = 0x80011050;
         lives.length = 0x10;
@@ -141,7 +141,7 @@ TEST_F(ProjectFileTest, WritesEveryRecordExactly) {
                                .Field(kKatakana, 16)
                                .Word(2)
                                .Word(0x80010000)
-                               .Field(kKanji + " start", 32)
+                               .Field(kThreeKanji + " start", 32)
                                .Word(0x80000000)
                                .Field("short", 32)
                                .Word(8)

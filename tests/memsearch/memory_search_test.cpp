@@ -133,23 +133,23 @@ TEST(SearchText, TakesTheStringAsTypedInTheConsolesCodePage) {
 
 // --- the sequence scan ---
 
-constexpr PsxAddress kBase = 0x80000000;
-constexpr std::uint32_t kEnd = 0xFFF;  // four blocks
+constexpr PsxAddress kRamStart = 0x80000000;
+constexpr std::uint32_t kRamEnd = 0xFFF;  // four blocks
 
 struct SequenceScan : ::testing::Test {
     SearchResult Find(std::uint32_t from, const Bytes& pattern, bool foldCase = false,
                       const SearchCancel& cancel = {}) {
-        return FindSequence({source, kBase, kEnd, true}, from, pattern, foldCase, cancel);
+        return FindSequence({source, kRamStart, kRamEnd, true}, from, pattern, foldCase, cancel);
     }
-    FakeMemorySource source{kBase, kEnd + 1};
+    FakeMemorySource source{kRamStart, kRamEnd + 1};
 };
 
 TEST_F(SequenceScan, FindsTheFirstMatchFromTheStartOnIncludingIt) {
-    source.Put(kBase + 0x000, {0xA1, 0xA2});
-    source.Put(kBase + 0x3FE, {0xB1, 0xB2, 0xB3, 0xB4});  // across the first block's end
-    source.Put(kBase + 0x500, {0xC1, 0xC2});
-    source.Put(kBase + 0x700, {0xC1, 0xC2});
-    source.Put(kBase + 0xFFD, {0xD1, 0xD2, 0xD3});  // the region's last bytes
+    source.Put(kRamStart + 0x000, {0xA1, 0xA2});
+    source.Put(kRamStart + 0x3FE, {0xB1, 0xB2, 0xB3, 0xB4});  // across the first block's end
+    source.Put(kRamStart + 0x500, {0xC1, 0xC2});
+    source.Put(kRamStart + 0x700, {0xC1, 0xC2});
+    source.Put(kRamStart + 0xFFD, {0xD1, 0xD2, 0xD3});  // the region's last bytes
     struct Case {
         std::uint32_t from;
         Bytes pattern;
@@ -178,10 +178,10 @@ TEST_F(SequenceScan, FindsTheFirstMatchFromTheStartOnIncludingIt) {
 }
 
 TEST_F(SequenceScan, ReadsEachBlockOnceAsTheSearchReachesIt) {
-    source.Put(kBase + 0x7FF, {0x11, 0x22});
+    source.Put(kRamStart + 0x7FF, {0x11, 0x22});
     EXPECT_EQ(Find(0x123, {0x11, 0x22}).offset, 0x7FFu);
     const std::vector<FakeMemorySource::Access> expected{
-        {kBase + 0x000, 1024}, {kBase + 0x400, 1024}, {kBase + 0x800, 1024}};
+        {kRamStart + 0x000, 1024}, {kRamStart + 0x400, 1024}, {kRamStart + 0x800, 1024}};
     EXPECT_EQ(source.reads, expected);
 }
 
@@ -193,11 +193,11 @@ TEST_F(SequenceScan, StartBeyondTheLastPlaceFindsNothingWithoutReading) {
 }
 
 TEST_F(SequenceScan, FoldsOnlyTheLettersWhenCaseDoesNotCount) {
-    source.PutText(kBase + 0x100, "ABC");
-    source.PutText(kBase + 0x200, "aBc");
-    source.PutText(kBase + 0x300, "abc");
-    source.PutText(kBase + 0x400, "A[");  // '[' is not the upper case of '{'
-    source.PutText(kBase + 0x500, "a{");
+    source.PutText(kRamStart + 0x100, "ABC");
+    source.PutText(kRamStart + 0x200, "aBc");
+    source.PutText(kRamStart + 0x300, "abc");
+    source.PutText(kRamStart + 0x400, "A[");  // '[' is not the upper case of '{'
+    source.PutText(kRamStart + 0x500, "a{");
     const auto text = [](std::string_view s) { return Bytes(s.begin(), s.end()); };
     EXPECT_EQ(Find(0, text("abc"), true).offset, 0x100u);
     EXPECT_EQ(Find(0x101, text("abc"), true).offset, 0x200u);
@@ -207,15 +207,15 @@ TEST_F(SequenceScan, FoldsOnlyTheLettersWhenCaseDoesNotCount) {
 }
 
 TEST_F(SequenceScan, AFailedReadEndsTheSearch) {
-    source.Put(kBase + 0x900, {0x55});
-    source.failAt = kBase + 0x500;
+    source.Put(kRamStart + 0x900, {0x55});
+    source.failAt = kRamStart + 0x500;
     EXPECT_EQ(Find(0, {0x55}).outcome, SearchOutcome::ReadFailed);
-    EXPECT_EQ(source.reads.back().address, kBase + 0x400);
+    EXPECT_EQ(source.reads.back().address, kRamStart + 0x400);
     EXPECT_EQ(source.shownErrors, 1);
 }
 
 TEST_F(SequenceScan, AsksToStopOnceEveryBlockOfPositions) {
-    source.Put(kBase + 0x7D0, {0x77});  // position 2000
+    source.Put(kRamStart + 0x7D0, {0x77});  // position 2000
     int asked = 0;
     const SearchResult goOn = Find(0, {0x77}, false, [&] { return ++asked, false; });
     EXPECT_EQ(goOn.offset, 0x7D0u);
@@ -228,14 +228,14 @@ TEST_F(SequenceScan, AsksToStopOnceEveryBlockOfPositions) {
 
 // --- the fuzzy scan ---
 
-constexpr PsxAddress kScratchPad = 0x1F800000;
+constexpr PsxAddress kScratchStart = 0x1F800000;
 constexpr std::uint32_t kScratchLimit = 0x3FF;
 
 struct FuzzyScan : ::testing::Test {
     SearchResult Find(std::uint32_t from, Numbers numbers, const SearchCancel& cancel = {}) {
-        return FindFuzzy({source, kScratchPad, kScratchLimit, false}, from, numbers, cancel);
+        return FindFuzzy({source, kScratchStart, kScratchLimit, false}, from, numbers, cancel);
     }
-    FakeMemorySource source{kScratchPad, kScratchLimit + 1};
+    FakeMemorySource source{kScratchStart, kScratchLimit + 1};
 };
 
 TEST_F(FuzzyScan, NumbersTakeTheirWidthByValue) {
@@ -288,13 +288,13 @@ TEST_F(FuzzyScan, FindsNumbersInAnyOrderInsideOneWindow) {
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
-        FakeMemorySource memory{kScratchPad, kScratchLimit + 1};
+        FakeMemorySource memory{kScratchStart, kScratchLimit + 1};
         // Zero is in no case, so the zeros around the bytes never stand in.
         for (const auto& [offset, bytes] : c.memory)
             for (std::size_t i = 0; i < bytes.size(); ++i)
-                memory.Put(kScratchPad + offset + static_cast<std::uint32_t>(i), {bytes[i]});
+                memory.Put(kScratchStart + offset + static_cast<std::uint32_t>(i), {bytes[i]});
         const SearchResult result =
-            FindFuzzy({memory, kScratchPad, kScratchLimit, false}, 0, c.numbers, {});
+            FindFuzzy({memory, kScratchStart, kScratchLimit, false}, 0, c.numbers, {});
         EXPECT_EQ(result.outcome, c.outcome);
         if (result.found()) {
             EXPECT_EQ(result.offset, c.offset);
@@ -303,7 +303,7 @@ TEST_F(FuzzyScan, FindsNumbersInAnyOrderInsideOneWindow) {
 }
 
 TEST_F(FuzzyScan, LastWindowStartsSixtyFourBytesBeforeTheEnd) {
-    source.Put(kScratchPad + 0x3FF, {0x07});
+    source.Put(kScratchStart + 0x3FF, {0x07});
     EXPECT_EQ(Find(0x3C0, {7}).offset, 0x3FFu);
     source.reads.clear();
     EXPECT_EQ(Find(0x3C1, {7}).outcome, SearchOutcome::NotFound);
@@ -311,16 +311,16 @@ TEST_F(FuzzyScan, LastWindowStartsSixtyFourBytesBeforeTheEnd) {
 }
 
 TEST_F(FuzzyScan, StopsOnAFailedReadAndWhenAsked) {
-    source.failAt = kScratchPad + 0x3F0;
+    source.failAt = kScratchStart + 0x3F0;
     EXPECT_EQ(Find(0, {9}).outcome, SearchOutcome::ReadFailed);
     // The scratch pad has fewer windows than a block: asked only in longer searches.
-    FakeMemorySource longer{kBase, kEnd + 1};
+    FakeMemorySource longer{kRamStart, kRamEnd + 1};
     int asked = 0;
     const SearchCancel cancel = [&] { return ++asked == 2; };
-    EXPECT_EQ(FindFuzzy({longer, kBase, kEnd, false}, 0, Numbers{9}, cancel).outcome,
+    EXPECT_EQ(FindFuzzy({longer, kRamStart, kRamEnd, false}, 0, Numbers{9}, cancel).outcome,
               SearchOutcome::Cancelled);
     EXPECT_EQ(asked, 2);
-    EXPECT_EQ(longer.reads.back().address, kBase + 0x800);  // windows 1024-2047 reach block 2
+    EXPECT_EQ(longer.reads.back().address, kRamStart + 0x800);  // windows 1024-2047 reach block 2
 }
 
 }  // namespace

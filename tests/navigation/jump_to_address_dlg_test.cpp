@@ -17,10 +17,6 @@ namespace {
 using namespace entry_ids;
 using test::Control;
 
-void PressOk(QDialog& dialog) {
-    test::Click(dialog, IDOK);
-}
-
 struct JumpToAddressTest : ::testing::Test {
     JumpToAddressTest() {
         for (const PsxAddress a : {0x80010000u, 0xBFC00000u, 0x1F800000u}) history.Add(a);
@@ -69,14 +65,14 @@ TEST_F(JumpToAddressTest, AbsoluteRefusesInvalidTextAndStaysOpen) {
     CJumpToAddressDlg dialog(shell, JumpListMode::Absolute, sources);
     dialog.show();
     QTest::keyClicks(Combo(dialog)->lineEdit(), QStringLiteral("80O10000"));
-    PressOk(dialog);
+    test::Click(dialog, IDOK);
     EXPECT_TRUE(dialog.isVisible());
     ASSERT_EQ(shell.boxes.size(), 1u);
     EXPECT_EQ(shell.boxes[0].text + " / " + shell.boxes[0].title, "Address not Valid! / Tavik");
 
     Combo(dialog)->lineEdit()->clear();
     QTest::keyClicks(Combo(dialog)->lineEdit(), QStringLiteral("ffffffff"));
-    PressOk(dialog);
+    test::Click(dialog, IDOK);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.address(), std::optional<PsxAddress>(0xFFFFFFFF));
 }
@@ -85,14 +81,14 @@ TEST_F(JumpToAddressTest, TypedTextIsNotCompletedFromTheList) {
     CJumpToAddressDlg dialog(shell, JumpListMode::Absolute, sources);
     dialog.show();
     QTest::keyClicks(Combo(dialog)->lineEdit(), QStringLiteral("1"));  // 1F800000 is listed
-    PressOk(dialog);
+    test::Click(dialog, IDOK);
     EXPECT_EQ(dialog.address(), std::optional<PsxAddress>(1));
 }
 
 TEST_F(JumpToAddressTest, EmptyTextClosesWithoutAnAddress) {
     CJumpToAddressDlg dialog(shell, JumpListMode::Absolute, sources);
     dialog.show();
-    PressOk(dialog);
+    test::Click(dialog, IDOK);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.address(), std::nullopt);
     EXPECT_TRUE(shell.boxes.empty());
@@ -103,14 +99,14 @@ TEST_F(JumpToAddressTest, ChoosingFromTheListGivesItsAddress) {
     labelDialog.show();
     EXPECT_EQ(Items(Combo(labelDialog)), (QStringList{"loop", "start"}));
     Combo(labelDialog)->setCurrentIndex(1);
-    PressOk(labelDialog);
+    test::Click(labelDialog, IDOK);
     EXPECT_EQ(labelDialog.address(), std::optional<PsxAddress>(0x80030000));
 
     CJumpToAddressDlg markDialog(shell, JumpListMode::Marked, sources);
     markDialog.show();
     EXPECT_EQ(Items(Combo(markDialog)), (QStringList{"00000010", "80020000"}));
     QTest::keyClicks(Combo(markDialog)->lineEdit(), QStringLiteral("8002000"));
-    PressOk(markDialog);  // no mark has this text: closes, goes nowhere
+    test::Click(markDialog, IDOK);  // no mark has this text: closes, goes nowhere
     EXPECT_EQ(markDialog.result(), QDialog::Accepted);
     EXPECT_EQ(markDialog.address(), std::nullopt);
     EXPECT_TRUE(shell.boxes.empty());

@@ -16,7 +16,7 @@
 namespace tavik::test {
 namespace {
 
-using Lines = std::vector<std::string>;
+using TextLines = std::vector<std::string>;
 
 const std::string kByteHeader =
     "          +0 +1 +2 +3 +4 +5 +6 +7 +8 +9 +A +B +C +D +E +F  0123456789ABCDEF";
@@ -34,8 +34,8 @@ const std::string kRow0Chars = "AB. ~...\xEF\xBD\xA1\xEF\xBD\xB1\xEF\xBE\x9F..a.
 const std::string kRow1Bytes = "3412CDAB7856341248494A4B4C4D4E4F";
 const std::string kRow1Chars = "4.\xEF\xBE\x8D\xEF\xBD\xABxV4.HIJKLMNO";
 
-Lines SplitLines(const std::string& text) {
-    Lines lines;
+TextLines SplitLines(const std::string& text) {
+    TextLines lines;
     std::istringstream in(text);
     std::string line;
     while (std::getline(in, line)) lines.push_back(line);
@@ -63,7 +63,7 @@ TEST_F(ToolView, ShowsTheWrittenBytesAsTheEditorPaintsThem) {
     struct Case {
         const char* name;
         std::vector<std::string> view;  // the command and its arguments
-        Lines lines;
+        TextLines lines;
     };
     const Case cases[] = {
         {"bytes by default",
@@ -104,7 +104,7 @@ TEST_F(ToolView, TheAddressChoosesTheRegionAndItsEndHoldsTheViewBack) {
         const char* name;
         std::vector<std::pair<std::string, std::string>> writes;  // address, bytes
         std::vector<std::string> view;
-        Lines lines;
+        TextLines lines;
     };
     const std::string fill16 = "000102030405060708090A0B0C0D0E0F";
     const Case cases[] = {
@@ -167,7 +167,7 @@ TEST_F(ToolView, DisassemblyOfKnownWords) {
         "0180023C"
         "C0400900"
         "000000FC";
-    const Lines lines = {
+    const TextLines lines = {
         kDisasmHeader,
         At({{0, " 80010000 2442fff0"},
             {35, "addiu"},
@@ -220,7 +220,7 @@ TEST_F(ToolView, AFailedReadShowsUnknownBytesAndFails) {
         const ToolRun run = tool.Run({"view", "--mode", "word", "BFC00010", "2"});
         EXPECT_EQ(run.status, tool::kExitFailed);
         EXPECT_EQ(SplitLines(run.out),
-                  (Lines{kWordHeader, "bfc00010" + unknown, "bfc00020" + unknown}));
+                  (TextLines{kWordHeader, "bfc00010" + unknown, "bfc00020" + unknown}));
         EXPECT_EQ(run.err, c.err);
     }
 }
