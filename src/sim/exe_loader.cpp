@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "numbers/hex_digits.h"
+#include "protocol/little_endian.h"
 #include "sim/memory_map.h"
 
 namespace tavik::sim {
@@ -13,8 +14,7 @@ namespace {
 constexpr std::string_view kMagic = "PS-X EXE";
 
 std::uint32_t ReadLe32(std::span<const std::uint8_t> bytes, std::size_t offset) {
-    return std::uint32_t{bytes[offset]} | std::uint32_t{bytes[offset + 1]} << 8 |
-           std::uint32_t{bytes[offset + 2]} << 16 | std::uint32_t{bytes[offset + 3]} << 24;
+    return LoadLittle32(bytes.data() + offset);
 }
 
 // True when [address, address + size) lies in main RAM above the reserved
