@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "search/compare_kernels.h"
 
@@ -92,9 +93,11 @@ CompareOutcome SearchEngine::Compare(SearchMode mode) {
         return CompareOutcome::NoneKept;
     }
     auto& slot = snapshots_[static_cast<std::size_t>(snapshotCount_)];
+    SearchStep step;
     try {
         slot.assign(scratch_.begin(),
                     scratch_.begin() + static_cast<std::ptrdiff_t>(std::size_t{kept} * Width()));
+        step = RecordDroppedCells(WidthCode(), states_.data(), first, last, Older(snapshotCount_));
     } catch (const std::bad_alloc&) {
         slot = {};
         restoreFailed();
@@ -105,7 +108,62 @@ CompareOutcome SearchEngine::Compare(SearchMode mode) {
     resultCount_ = kept;
     AppendHistory(mode);
     CompactOlderSnapshots();
+    undo_.push_back(std::move(step));
+    if (undo_.size() > kUndoDepth) undo_.pop_front();
+    redo_.clear();
     return CompareOutcome::Kept;
+}
+
+std::vector<std::vector<std::uint8_t>*> SearchEngine::Older(int count) {
+    std::vector<std::vector<std::uint8_t>*> older;
+    for (int k = 0; k < count; ++k) older.push_back(&snapshots_[static_cast<std::size_t>(k)]);
+    return older;
+}
+
+bool SearchEngine::Undo() {
+    if (undo_.empty()) return false;
+    SearchStep& step = undo_.back();
+    const int newest = snapshotCount_ - 1;
+    std::vector<std::vector<std::uint8_t>> merged;
+    try {
+        merged = RestoreDroppedValues(WidthCode(), states_.data(), FirstIndex(), LastIndex(), step,
+                                      Older(newest));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    for (int k = 0; k < newest; ++k)
+        snapshots_[static_cast<std::size_t>(k)] = std::move(merged[static_cast<std::size_t>(k)]);
+    step.snapshot = std::exchange(snapshots_[static_cast<std::size_t>(newest)], {});
+    step.record = history_[--historyCount_];
+    step.ForEachDropped([this](std::uint32_t i) { states_[i] = kCandidate; });
+    resultCount_ += step.droppedCount;
+    --snapshotCount_;
+    --searchNumber_;
+    redo_.push_back(std::move(step));
+    undo_.pop_back();
+    return true;
+}
+
+bool SearchEngine::Redo() {
+    if (redo_.empty()) return false;
+    SearchStep& step = redo_.back();
+    step.ForEachDropped([this](std::uint32_t i) { states_[i] = kFailed; });
+    snapshots_[static_cast<std::size_t>(snapshotCount_)] = std::exchange(step.snapshot, {});
+    history_[historyCount_++] = step.record;
+    ++snapshotCount_;
+    ++searchNumber_;
+    resultCount_ -= step.droppedCount;
+    CompactOlderSnapshots();
+    undo_.push_back(std::move(step));
+    redo_.pop_back();
+    return true;
+}
+
+std::size_t SearchEngine::UndoBytes() const {
+    std::size_t bytes = 0;
+    for (const auto& step : undo_) bytes += step.Bytes();
+    for (const auto& step : redo_) bytes += step.Bytes();
+    return bytes;
 }
 
 void SearchEngine::CompactOlderSnapshots() {
@@ -137,6 +195,8 @@ void SearchEngine::Reset() {
     searchNumber_ = 0;
     resultCount_ = 0;
     historyCount_ = 0;
+    undo_.clear();
+    redo_.clear();
 }
 
 std::uint32_t SearchEngine::SnapshotValue(int slot, std::uint32_t j) const {

@@ -2,10 +2,12 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <span>
 #include <vector>
 
+#include "search/search_step.h"
 #include "search/search_types.h"
 
 namespace tavik {
@@ -78,6 +80,17 @@ class SearchEngine {
     void BuildFirstSnapshot(SearchMode mode);
     // Compares the image with the reference snapshot and keeps the survivors.
     CompareOutcome Compare(SearchMode mode);
+    // Takes back the last comparison: the candidates, snapshots, history and
+    // counters become what they were before it. False when there is none (or
+    // memory ran out; then nothing changed).
+    bool Undo();
+    // Takes the last undone comparison again; a new comparison forgets them.
+    bool Redo();
+    bool CanUndo() const { return !undo_.empty(); }
+    bool CanRedo() const { return !redo_.empty(); }
+    // Bytes the undo and redo records hold now.
+    std::size_t UndoBytes() const;
+
     // Back to no search (the image and the map stay; the next start clears the map).
     void Reset();
 
@@ -91,6 +104,8 @@ class SearchEngine {
   private:
     void AppendHistory(SearchMode mode);
     void CompactOlderSnapshots();
+    // Snapshots 0..count-1.
+    std::vector<std::vector<std::uint8_t>*> Older(int count);
 
     SearchParameters geometry_;
     std::vector<std::uint8_t> image_;
@@ -102,6 +117,8 @@ class SearchEngine {
     int snapshotCount_ = 0;
     int searchNumber_ = 0;
     std::uint32_t resultCount_ = 0;
+    std::deque<SearchStep> undo_;  // oldest first
+    std::deque<SearchStep> redo_;  // the last undone last
 };
 
 }  // namespace tavik
