@@ -87,7 +87,8 @@ inline std::uint64_t MaskOfEqual(const std::uint8_t* bytes, std::uint8_t value) 
     const __m128i wanted = _mm_set1_epi8(static_cast<char>(value));
     for (int part = 0; part < 4; ++part) {
         const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * part));
-        const auto bits = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, wanted)));
+        const auto bits =
+            static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, wanted)));
         mask |= std::uint64_t{bits} << (16 * part);
     }
 #else

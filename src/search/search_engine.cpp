@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <new>
 #include <utility>
 
@@ -187,6 +188,55 @@ void SearchEngine::AppendHistory(SearchMode mode) {
                                  params.hi,
                                  params.bitCount,
                                  params.snapshotIndex};
+}
+
+HuntState SearchEngine::SaveHunt() const {
+    HuntState hunt;
+    hunt.params = params;
+    hunt.params.start = geometry_.start;
+    hunt.params.end = geometry_.end;
+    hunt.params.widthCode = geometry_.widthCode;
+    const std::uint32_t first = FirstIndex();
+    const std::uint32_t cells = LastIndex() - first + 1;
+    hunt.candidates.assign((cells + 7) / 8, 0);
+    for (std::uint32_t k = 0; k < cells; ++k)
+        if (states_[first + k] != kNotCandidate)
+            hunt.candidates[k / 8] |= static_cast<std::uint8_t>(1u << (k % 8));
+    hunt.snapshots.assign(snapshots_.begin(), snapshots_.begin() + snapshotCount_);
+    hunt.history.assign(history_.begin(),
+                        history_.begin() + static_cast<std::ptrdiff_t>(historyCount_));
+    hunt.steps.assign(undo_.begin(), undo_.end());
+    return hunt;
+}
+
+bool SearchEngine::RestoreHunt(HuntState hunt) {
+    if (!HuntStateFault(hunt).empty()) return false;
+    std::deque<SearchStep> steps;
+    try {
+        steps.assign(std::make_move_iterator(hunt.steps.begin()),
+                     std::make_move_iterator(hunt.steps.end()));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    Reset();
+    params = hunt.params;
+    geometry_ = hunt.params;
+    const std::uint32_t first = FirstIndex();
+    const std::uint32_t cells = LastIndex() - first + 1;
+    std::fill(states_.begin(), states_.end(), kNotCandidate);
+    resultCount_ = 0;
+    for (std::uint32_t k = 0; k < cells; ++k) {
+        if ((hunt.candidates[k / 8] >> (k % 8) & 1) == 0) continue;
+        states_[first + k] = kCandidate;
+        ++resultCount_;
+    }
+    snapshotCount_ = static_cast<int>(hunt.snapshots.size());
+    std::move(hunt.snapshots.begin(), hunt.snapshots.end(), snapshots_.begin());
+    historyCount_ = hunt.history.size();
+    std::copy(hunt.history.begin(), hunt.history.end(), history_.begin());
+    searchNumber_ = snapshotCount_ - 1;
+    undo_ = std::move(steps);
+    return true;
 }
 
 void SearchEngine::Reset() {

@@ -7,6 +7,7 @@
 #include <span>
 #include <vector>
 
+#include "search/hunt_state.h"
 #include "search/search_step.h"
 #include "search/search_types.h"
 
@@ -90,6 +91,12 @@ class SearchEngine {
     bool CanRedo() const { return !redo_.empty(); }
     // Bytes the undo and redo records hold now.
     std::size_t UndoBytes() const;
+
+    // The search under way (there must be one) as a hunt to keep.
+    HuntState SaveHunt() const;
+    // Replaces the search with `hunt` when HuntStateFault finds nothing wrong
+    // with it; else (or when memory runs out) nothing changes.
+    bool RestoreHunt(HuntState hunt);
 
     // Back to no search (the image and the map stay; the next start clears the map).
     void Reset();

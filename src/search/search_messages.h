@@ -24,6 +24,13 @@ inline constexpr const char* kSnapshotsFull =
     "Use Show Results, or Reinitialize Search.";
 inline constexpr const char* kOutOfMemory = "Not enough memory for a further snapshot.";
 
+// Our own: saved hunts.
+inline constexpr const char* kHuntCannotOpen = "Cannot open the hunt file";
+inline constexpr const char* kHuntNotAHunt = "Not a hunt file";
+inline constexpr const char* kHuntNewer = "The hunt file is from a newer Tavik";
+inline constexpr const char* kHuntDamaged = "The hunt file is damaged";
+inline constexpr const char* kHuntWrongWidth = "The hunt is of another width";
+
 inline constexpr const char* kMemFilter = "Memory Data (*.mem)|*.mem|";
 inline constexpr const char* kMemExtension = "mem";
 

@@ -14,6 +14,7 @@ SearchStep RecordDroppedCells(int widthCode, const std::uint8_t* states, std::ui
                               std::uint32_t last,
                               const std::vector<std::vector<std::uint8_t>*>& older) {
     SearchStep step;
+    step.droppedValues.resize(older.size());
     std::uint32_t lastDropped = 0;
     for (std::uint32_t i = first; i <= last; ++i) {
         if (states[i] != kFailed) continue;
@@ -23,7 +24,6 @@ SearchStep RecordDroppedCells(int widthCode, const std::uint8_t* states, std::ui
     if (step.droppedCount == 0) return step;
     const std::size_t width = WidthOf(widthCode);
     step.droppedBits.assign((lastDropped - step.firstDropped) / 8 + 1, 0);
-    step.droppedValues.resize(older.size());
     for (auto& values : step.droppedValues) values.reserve(step.droppedCount * width);
     std::size_t j = 0;  // the candidate's place in the older snapshots
     for (std::uint32_t i = first; i <= last; ++i) {

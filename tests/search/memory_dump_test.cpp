@@ -6,11 +6,11 @@
 #include <iterator>
 
 #include "link/check_in_game.h"
-#include "support/raw_file.h"
 #include "results/result_file.h"
 #include "search/memory_dump.h"
 #include "search/search_fixture.h"
 #include "search/search_messages.h"
+#include "support/raw_file.h"
 
 namespace tavik {
 namespace {
