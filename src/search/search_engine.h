@@ -88,6 +88,7 @@ class SearchEngine {
     // Takes the last undone comparison again; a new comparison forgets them.
     bool Redo();
     bool CanUndo() const { return !undo_.empty(); }
+    std::size_t UndoableSteps() const { return undo_.size(); }
     bool CanRedo() const { return !redo_.empty(); }
     // Bytes the undo and redo records hold now.
     std::size_t UndoBytes() const;

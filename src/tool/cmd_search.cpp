@@ -1,6 +1,8 @@
 // tavik-tool search: the code search off-line over memory dump files.
 #include <algorithm>
 #include <charconv>
+#include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -8,6 +10,7 @@
 
 #include "results/result_file.h"
 #include "search/code_search.h"
+#include "search/hunt_file.h"
 #include "search/memory_dump.h"
 #include "search/search_messages.h"
 #include "tool/tool_commands.h"
@@ -144,6 +147,37 @@ bool LoadDump(ToolEnv& env, SearchEngine& engine, const std::string& path) {
     return false;
 }
 
+// Puts the hunt of `path` into the engine; a file it refuses, or one of
+// another width than --width asked for, leaves the engine as it was.
+bool OpenHunt(ToolEnv& env, SearchEngine& engine, const std::string& path, bool widthGiven) {
+    HuntState hunt;
+    HuntFileStatus status = LoadHunt(path, hunt);
+    if (status.ok() && widthGiven && hunt.params.widthCode != engine.params.widthCode)
+        status = {HuntFileError::WrongWidth,
+                  std::to_string(WidthOf(hunt.params.widthCode)) + "-byte, not " +
+                      std::to_string(WidthOf(engine.params.widthCode)) + "-byte"};
+    if (status.ok() && engine.RestoreHunt(std::move(hunt))) return true;
+    if (status.ok()) status = {HuntFileError::Damaged, kOutOfMemory};
+    FileError(env.err, HuntFileMessage(status, path), path);
+    return false;
+}
+
+// Takes back `count` steps, all of them or none.
+bool UndoSteps(ToolEnv& env, SearchEngine& engine, std::uint32_t count) {
+    const std::size_t kept = engine.UndoableSteps();
+    if (count > kept) {
+        env.err << "tavik-tool: --undo " << count << ": the hunt keeps " << kept
+                << " steps to take back\n";
+        return false;
+    }
+    for (std::uint32_t k = 0; k < count; ++k)
+        if (!engine.Undo()) {
+            env.err << "tavik-tool: " << kOutOfMemory << "\n";
+            return false;
+        }
+    return true;
+}
+
 void PrintResults(ToolEnv& env, const SearchEngine& engine) {
     env.out << "Results " << engine.ResultCount() << "\n";
 }
@@ -154,6 +188,8 @@ int RunSearch(ToolEnv& env, ToolArgs args) {
     SearchEngine engine;
     std::vector<std::string> positional;
     std::string rstPath;
+    std::string huntPath;
+    std::optional<std::uint32_t> undo;
     bool all = false;
     bool widthGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -172,6 +208,13 @@ int RunSearch(ToolEnv& env, ToolArgs args) {
         } else if (arg == "--rst") {
             if (!hasValue) return UsageError(env, Self(), "--rst needs a file name");
             rstPath = args[++i];
+        } else if (arg == "--hunt") {
+            if (!hasValue || args[i + 1].empty())
+                return UsageError(env, Self(), "--hunt needs a file name");
+            huntPath = args[++i];
+        } else if (arg == "--undo") {
+            undo = hasValue ? ParseSmall(args[++i], kMaxSnapshots) : std::nullopt;
+            if (!undo) return UsageError(env, Self(), "--undo needs a decimal count of steps");
         } else if (arg == "--all") {
             all = true;
         } else if (arg.rfind("--", 0) == 0) {
@@ -180,19 +223,30 @@ int RunSearch(ToolEnv& env, ToolArgs args) {
             positional.push_back(arg);
         }
     }
-    if (!widthGiven) return UsageError(env, Self(), "--width is required");
-    if (positional.empty() || positional.size() % 2 == 0)
+    std::error_code ignored;
+    // An existing hunt file is the search so far: its last snapshot stands for FIRST.mem.
+    const bool goesOn = !huntPath.empty() && std::filesystem::exists(huntPath, ignored);
+    if (undo && huntPath.empty()) return UsageError(env, Self(), "--undo needs --hunt");
+    if (!widthGiven && !goesOn) return UsageError(env, Self(), "--width is required");
+    if (goesOn && positional.size() % 2 != 0)
+        return UsageError(env, Self(), "give pairs of STEP and NEXT.mem to go on with a hunt");
+    if (!goesOn && (positional.empty() || positional.size() % 2 == 0))
         return UsageError(env, Self(), "give FIRST.mem, then pairs of STEP and NEXT.mem");
     std::vector<Step> steps;
-    for (std::size_t k = 1; k < positional.size(); k += 2) {
+    for (std::size_t k = goesOn ? 0 : 1; k < positional.size(); k += 2) {
         auto step = ParseStep(positional[k]);
         if (!step) return UsageError(env, Self(), "unknown step " + positional[k]);
         step->file = positional[k + 1];
         steps.push_back(*step);
     }
 
-    if (!LoadDump(env, engine, positional[0])) return kExitFailed;
-    engine.BuildFirstSnapshot(SearchMode::FirstDump);
+    if (goesOn) {
+        if (!OpenHunt(env, engine, huntPath, widthGiven)) return kExitFailed;
+    } else {
+        if (!LoadDump(env, engine, positional[0])) return kExitFailed;
+        engine.BuildFirstSnapshot(SearchMode::FirstDump);
+    }
+    if (!UndoSteps(env, engine, undo.value_or(0))) return kExitFailed;
     PrintResults(env, engine);
     for (const Step& step : steps) {
         if (!LoadDump(env, engine, step.file)) return kExitFailed;
@@ -219,6 +273,9 @@ int RunSearch(ToolEnv& env, ToolArgs args) {
         }
         PrintResults(env, engine);
     }
+    if (!huntPath.empty())
+        if (const HuntFileStatus saved = SaveHunt(huntPath, engine.SaveHunt()); !saved.ok())
+            return WriteError(env.err, huntPath, saved.reason);
 
     const std::size_t limit = all ? SIZE_MAX : kDefaultPrintLimit;
     const ResultList shown = CandidatesAsResultList(engine, limit);

@@ -38,7 +38,9 @@ constexpr std::array kCommands{
     ToolCommand{"search", false, RunSearch,
                 "search --width 1|2|4 [--range START-END] FIRST.mem [STEP NEXT.mem]... [--rst "
                 "FILE] [--all]  (STEP: restrict:LO:HI less greater different equal change:LO:HI "
-                "bitsoff:N bitson:N same:S)"},
+                "bitsoff:N bitson:N same:S); search --hunt FILE [--undo N] [STEP NEXT.mem]... "
+                "(goes on with the hunt in FILE, its last snapshot the first dump, after taking "
+                "back its last N steps; saves it back)"},
     ToolCommand{"rst", false, RunRst, "rst FILE"},
     ToolCommand{"find", true, RunFind,
                 "find [--mem DUMP.mem] [--from ADDR] [--up] [--case] (bytes HEX... | string TEXT | "
@@ -92,9 +94,8 @@ const ToolCommand* FindCommand(const std::string& name) {
 bool NeedsLink(const ToolCommand& command, std::span<const std::string> words) {
     if (!command.needsLink) return false;
     static constexpr std::string_view kDumpReaders[] = {"find", "report", "interval"};
-    const bool readsDumps =
-        std::find(std::begin(kDumpReaders), std::end(kDumpReaders), command.name) !=
-        std::end(kDumpReaders);
+    const bool readsDumps = std::find(std::begin(kDumpReaders), std::end(kDumpReaders),
+                                      command.name) != std::end(kDumpReaders);
     return !(readsDumps && std::find(words.begin(), words.end(), "--mem") != words.end());
 }
 

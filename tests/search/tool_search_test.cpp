@@ -96,6 +96,104 @@ TEST_F(ToolSearch, ALongerDumpCountsForItsFirst2Mb) {
     EXPECT_EQ(run.out, "Results 256\nResults 1\n801FFFFE 03 02\n");
 }
 
+// Each call is a process of its own: the hunt lives only in its file.
+// Each call is a process of its own: the hunt lives only in its file.
+TEST_F(ToolSearch, AHuntSavedAfterFiveStepsGoesOnInANewProcessAsAnUnbrokenOne) {
+    // Cell 0x40 counts down from 9; cell 0x44 does too, but stays at 4 once.
+    const std::uint8_t decoy[] = {9, 8, 7, 6, 5, 4, 4, 3};
+    std::vector<std::string> dumps;
+    for (std::uint8_t k = 0; k < 8; ++k) {
+        std::string name = "d0.mem";
+        name[1] = static_cast<char>('0' + k);
+        dumps.push_back(
+            Dump(name.c_str(), {{0x40, static_cast<std::uint8_t>(9 - k)}, {0x44, decoy[k]}}));
+    }
+    const std::vector<std::string> steps = {"different", "less", "less",        "change:-1:-1",
+                                            "less",      "less", "restrict:2:2"};
+    std::vector<std::string> unbroken = {"search", "--width", "1", "--range", "0-FF", dumps[0]};
+    for (std::size_t k = 0; k < steps.size(); ++k)
+        unbroken.insert(unbroken.end(), {steps[k], dumps[k + 1]});
+    const std::string found = "80000040 09 08 07 06 05 04 03 02\n";
+    const ToolRun whole = Run(unbroken);
+    ASSERT_EQ(whole.status, 0) << whole.err;
+    EXPECT_EQ(whole.out,
+              "Results 256\nResults 2\nResults 2\nResults 2\nResults 2\nResults 2\n"
+              "Results 1\nResults 1\n" +
+                  found);
+
+    const std::string hunt = dir.File("lives.hnt");
+    std::vector<std::string> five(unbroken.begin(), unbroken.begin() + 6 + 2 * 5);
+    five.insert(five.end(), {"--hunt", hunt});
+    ASSERT_EQ(Run(five).status, 0);
+    // A wrong step, taken back by the next call.
+    const ToolRun wrong = Run({"search", "--hunt", hunt, "equal", dumps[6]});
+    EXPECT_EQ(wrong.out, "Results 2\nResults 1\n80000044 09 08 07 06 05 04 04\n");
+    const ToolRun rest =
+        Run({"search", "--hunt", hunt, "--undo", "1", steps[5], dumps[6], steps[6], dumps[7]});
+    ASSERT_EQ(rest.status, 0) << rest.err;
+    EXPECT_EQ(rest.out, "Results 2\nResults 1\nResults 1\n" + found);
+}
+
+TEST_F(ToolSearch, AHuntFileItRefusesIsLeftAsItWas) {
+    const std::string a = Dump("a.mem", {{0x10, 5}});
+    const std::string b = Dump("b.mem", {{0x10, 6}});
+    const std::string hunt = dir.File("h.hnt");
+    ASSERT_EQ(Run({"search", "--width", "2", "--range", "0-FF", a, "--hunt", hunt}).status, 0);
+    const std::string saved = ReadFileBytes(hunt);
+    std::string damaged = saved;
+    damaged.back() = static_cast<char>(damaged.back() ^ 1);
+    const std::string damagedPath = dir.File("damaged.hnt");
+    std::ofstream(damagedPath, std::ios::binary) << damaged;
+    const std::string cutPath = dir.File("cut.hnt");
+    std::ofstream(cutPath, std::ios::binary) << saved.substr(0, saved.size() / 2);
+    std::string newer = saved;
+    newer[8] = 2;
+    const std::string newerPath = dir.File("newer.hnt");
+    std::ofstream(newerPath, std::ios::binary) << newer;
+
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        int status;
+        const char* err;
+    };
+    const Case kCases[] = {
+        {"damaged",
+         {"search", "--hunt", damagedPath, "greater", b},
+         1,
+         "The hunt file is damaged (the CRC does not match): "},
+        {"cut short", {"search", "--hunt", cutPath, "greater", b}, 1, "The hunt file is damaged ("},
+        {"newer",
+         {"search", "--hunt", newerPath, "greater", b},
+         1,
+         "The hunt file is from a newer Tavik (version 2): "},
+        {"another width",
+         {"search", "--width", "1", "--hunt", hunt, "greater", b},
+         1,
+         "The hunt is of another width (2-byte, not 1-byte): "},
+        {"a dump where a step goes", {"search", "--hunt", hunt, b}, 2, "pairs of STEP"},
+        {"more undo than steps",
+         {"search", "--hunt", hunt, "--undo", "1"},
+         1,
+         "--undo 1: the hunt keeps 0 steps to take back"},
+        {"undo without a hunt",
+         {"search", "--width", "1", a, "--undo", "1"},
+         2,
+         "--undo needs --hunt"},
+        {"a step's dump missing",
+         {"search", "--hunt", hunt, "greater", dir.File("none.mem")},
+         1,
+         "cannot open the memory dump"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const ToolRun run = Run(c.args);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+        EXPECT_EQ(ReadFileBytes(hunt), saved);
+    }
+}
+
 TEST_F(ToolSearch, RefusesBadInput) {
     const std::string good = Dump("good.mem", {});
     const std::string shortDump = Dump("short.mem", {}, 0x1FFFFF);
