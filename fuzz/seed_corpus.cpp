@@ -16,6 +16,7 @@
 #include "labels/project_file.h"
 #include "link_ops.h"
 #include "results/result_file.h"
+#include "search/hunt_file.h"
 #include "sim/exe_loader.h"
 #include "sim/game/demo_game.h"
 #include "sim/game/demo_game_symbols.h"
@@ -68,6 +69,22 @@ void ResultFiles(SeedWriter& seeds) {
     seeds.Add("result_file", EncodeResultFile(list));
     list.Assign(1, 0, {});
     seeds.Add("result_file", EncodeResultFile(list));
+}
+
+// A 2-byte hunt of 64 cells after two steps, as a file and as the body alone.
+void HuntFiles(SeedWriter& seeds) {
+    SearchEngine engine;
+    engine.params.widthCode = 1;
+    engine.params.start = 0x80011000;
+    engine.params.end = 0x8001107F;
+    engine.BuildFirstSnapshot(SearchMode::FirstDump);
+    engine.Image()[0x11010] = 1;
+    engine.Image()[0x11020] = 1;
+    engine.Compare(SearchMode::GreaterThan);
+    engine.Image()[0x11020] = 2;
+    engine.Compare(SearchMode::GreaterThan);
+    seeds.Add("hunt_file", EncodeHunt(engine.SaveHunt()));
+    seeds.Add("hunt_file", EncodeHuntBody(engine.SaveHunt()));
 }
 
 void ProjectFiles(SeedWriter& seeds) {
@@ -250,6 +267,7 @@ int main(int argc, char** argv) {
     SeedWriter seeds(argv[1]);
     ResultFiles(seeds);
     ProjectFiles(seeds);
+    HuntFiles(seeds);
     MemoryDumps(seeds);
     Profiles(seeds);
     Uploads(seeds);

@@ -108,6 +108,10 @@ HuntState ReadBody(BodyReader& in) {
 }  // namespace
 
 std::vector<std::uint8_t> EncodeHunt(const HuntState& hunt) {
+    return HuntFileFromBody(EncodeHuntBody(hunt));
+}
+
+std::vector<std::uint8_t> EncodeHuntBody(const HuntState& hunt) {
     std::vector<std::uint8_t> body;
     const SearchParameters& p = hunt.params;
     for (const std::int64_t value :
@@ -128,6 +132,10 @@ std::vector<std::uint8_t> EncodeHunt(const HuntState& hunt) {
         PutBlock(body, step.droppedBits);
         PutBlocks(body, step.droppedValues);
     }
+    return body;
+}
+
+std::vector<std::uint8_t> HuntFileFromBody(std::span<const std::uint8_t> body) {
     std::vector<std::uint8_t> file(kHuntSignature, kHuntSignature + kHuntSignatureBytes);
     Put32(file, kHuntVersion);
     Put32(file, static_cast<std::uint32_t>(body.size()));

@@ -41,6 +41,10 @@ struct HuntFileStatus {
 };
 
 std::vector<std::uint8_t> EncodeHunt(const HuntState& hunt);
+// The two halves of EncodeHunt: the body unpacked, and the file around a body
+// (the fuzzer makes up bodies and needs their CRC right to reach the parser).
+std::vector<std::uint8_t> EncodeHuntBody(const HuntState& hunt);
+std::vector<std::uint8_t> HuntFileFromBody(std::span<const std::uint8_t> body);
 // Replaces `hunt` only when the bytes are a whole hunt file the engine can take.
 HuntFileStatus DecodeHunt(std::span<const std::uint8_t> bytes, HuntState& hunt);
 
