@@ -108,6 +108,7 @@ bool CodeSearch::StartSearch(SearchMode mode) {
     if (!TakeImage() || !DataAccepted()) return false;
     engine_.BuildFirstSnapshot(mode);
     if (mode == SearchMode::Restrict) CompareAndReport(mode);
+    KeepHunt();
     shell_.beep();
     return true;
 }
@@ -125,6 +126,7 @@ bool CodeSearch::ContinueSearch(SearchMode mode) {
     ProgressScope progressScope(progress);
     if (!TakeImage() || !DataAccepted()) return false;
     const bool kept = CompareAndReport(mode);
+    if (kept) KeepHunt();
     shell_.beep();
     return kept;
 }
@@ -134,6 +136,7 @@ bool CodeSearch::ReinitializeSearch() {
                           MessageIcon::Exclamation) != MessageAnswer::Ok)
         return false;
     engine_.Reset();
+    KeepHunt();
     return true;
 }
 

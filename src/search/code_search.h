@@ -30,11 +30,23 @@ class CodeSearch {
     std::function<bool()> consoleHeld = [] { return false; };
     // The progress bar, 0..32; back to 0 at the end of every operation.
     ProgressSink progress = [](int) {};
+    // The hunt under way is written here after every step, so that the next
+    // run, after a crash too, can go on with it; empty: not kept.
+    std::string keptHuntPath;
 
     // Each returns true when the search state moved on.
     bool StartSearch(SearchMode mode);
     bool ContinueSearch(SearchMode mode);
     bool ReinitializeSearch();
+    // Take back the last step, and take it again.
+    bool UndoStep();
+    bool RedoStep();
+    // Save Hunt and Open Hunt, through a file dialog; a refused file leaves
+    // the search as it was (after a message).
+    bool SaveHuntAs();
+    bool OpenHunt();
+    // Offers to go on with the hunt kept by the last run; true when taken.
+    bool OfferKeptHunt();
     // Dumps the console's 2 MB main RAM to a file the user chooses.
     bool WriteMemoryDump();
     // Writes the candidates as a result file; false (with a message) on failure.
@@ -53,6 +65,9 @@ class CodeSearch {
     bool CompareAndReport(SearchMode mode);
     void ResumeUnlessHeld();
     void Message(const std::string& text);
+    // Writes the hunt under way to keptHuntPath, or removes it when there is none.
+    void KeepHunt();
+    bool TakeHunt(const std::string& path);
 
     CLink& link_;
     Shell& shell_;

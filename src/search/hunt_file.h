@@ -21,8 +21,6 @@ namespace tavik {
 inline constexpr char kHuntSignature[] = "TavikHnt";
 inline constexpr std::size_t kHuntSignatureBytes = 8;
 inline constexpr std::uint32_t kHuntVersion = 1;
-inline constexpr const char* kHuntExtension = "hnt";
-inline constexpr const char* kHuntFilter = "Hunt (*.hnt)|*.hnt|";
 
 enum class HuntFileError {
     None,

@@ -30,6 +30,11 @@ inline constexpr const char* kHuntNotAHunt = "Not a hunt file";
 inline constexpr const char* kHuntNewer = "The hunt file is from a newer Tavik";
 inline constexpr const char* kHuntDamaged = "The hunt file is damaged";
 inline constexpr const char* kHuntWrongWidth = "The hunt is of another width";
+inline constexpr const char* kReopenHunt = "Go on with the hunt of the last run ?";
+inline constexpr const char* kHuntFilter = "Hunt (*.hnt)|*.hnt|";
+inline constexpr const char* kHuntExtension = "hnt";
+// The hunt under way, kept beside the settings file after every step.
+inline constexpr const char* kKeptHuntFile = "Tavik.hnt";
 
 inline constexpr const char* kMemFilter = "Memory Data (*.mem)|*.mem|";
 inline constexpr const char* kMemExtension = "mem";
