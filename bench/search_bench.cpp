@@ -8,8 +8,11 @@
 #include <random>
 #include <vector>
 
+#include "platform/clock.h"
 #include "search/compare_kernels.h"
+#include "search/hunt_file.h"
 #include "search/search_engine.h"
+#include "sim/simulated_console.h"
 
 namespace {
 
@@ -137,6 +140,45 @@ void BM_SearchPeakMemory(benchmark::State& state) {
     state.counters["process_peak_RSS_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 BENCHMARK(BM_SearchPeakMemory)->Iterations(1);
+
+// What undo and a saved hunt cost on a 2 MB 1-byte hunt of the demo game: a
+// dump every quarter second, 16 steps (Equals To while most of RAM stays,
+// Different Than now and then). Reports the undo records after the first step
+// and after all 16, next to what copying the whole state per step would take
+// (the candidate map and the snapshots), and the hunt file's size.
+void BM_HuntUndoMemory(benchmark::State& state) {
+    tavik::ManualClock clock;
+    tavik::sim::SimulatedConsole console{clock};
+    SearchEngine engine;
+    engine.params.widthCode = 0;
+    const auto dump = [&](std::uint32_t ms) {
+        console.RunFor(ms);
+        std::memcpy(engine.Image().data(), console.Memory().Ram(), kRam);
+    };
+    std::size_t firstStepUndo = 0;
+    std::size_t wholeStateCopies = 0;
+    std::size_t firstDumpFile = 0;
+    for (auto _ : state) {
+        dump(1000);
+        engine.BuildFirstSnapshot(SearchMode::FirstDump);
+        firstDumpFile = tavik::EncodeHunt(engine.SaveHunt()).size();
+        for (int step = 0; step < 16; ++step) {
+            wholeStateCopies += kRam + engine.SnapshotBytes();
+            dump(250);
+            engine.Compare(step % 4 == 3 ? SearchMode::DifferentThan : SearchMode::EqualsTo);
+            if (step == 0) firstStepUndo = engine.UndoBytes();
+        }
+    }
+    constexpr double kKB = 1024.0;
+    state.counters["results"] = engine.ResultCount();
+    state.counters["undo_first_step_KB"] = static_cast<double>(firstStepUndo) / kKB;
+    state.counters["undo_16_steps_KB"] = static_cast<double>(engine.UndoBytes()) / kKB;
+    state.counters["whole_state_copies_KB"] = static_cast<double>(wholeStateCopies) / kKB;
+    state.counters["hunt_file_first_dump_KB"] = static_cast<double>(firstDumpFile) / kKB;
+    state.counters["hunt_file_16_steps_KB"] =
+        static_cast<double>(tavik::EncodeHunt(engine.SaveHunt()).size()) / kKB;
+}
+BENCHMARK(BM_HuntUndoMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -17,6 +17,7 @@
 #include "link_ops.h"
 #include "results/result_file.h"
 #include "search/hunt_file.h"
+#include "search/search_engine.h"
 #include "sim/exe_loader.h"
 #include "sim/game/demo_game.h"
 #include "sim/game/demo_game_symbols.h"

@@ -72,6 +72,7 @@ class CodeSearch {
     CLink& link_;
     Shell& shell_;
     SearchEngine engine_;
+    bool keepingFailed_ = false;
 };
 
 // The candidates of a search as a result list: one row per candidate with its

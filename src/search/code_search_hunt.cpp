@@ -1,6 +1,7 @@
 // Undo, redo and hunt files of the code search as the user drives them.
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "search/code_search.h"
 #include "search/hunt_file.h"
@@ -27,8 +28,12 @@ void CodeSearch::KeepHunt() {
         std::filesystem::remove(keptHuntPath, ignored);
         return;
     }
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(keptHuntPath).parent_path(), ignored);
     const HuntFileStatus saved = SaveHunt(keptHuntPath, engine_.SaveHunt());
-    if (!saved.ok()) Message(HuntFileMessage(saved, keptHuntPath));
+    // Said once a run: the hunt itself goes on, only its keeping failed.
+    if (!saved.ok() && !std::exchange(keepingFailed_, true))
+        Message(HuntFileMessage(saved, keptHuntPath));
 }
 
 bool CodeSearch::UndoStep() {

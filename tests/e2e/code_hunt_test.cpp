@@ -1,6 +1,8 @@
 // The README's first code hunt, as a person does it in the windows: the lives
 // of the demo game (1 byte), then the round timer (2 bytes), shown in the
 // Result/Code editor, given a value and switched on and off.
+#include <signal.h>
+
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -23,7 +25,7 @@ constexpr const char* kResultEditor = "Result/Code Editor ";
 constexpr int kOptionsW = 142, kOptionsH = 109;
 constexpr std::array<int, 3> kWidthRadioX{14, 54, 94};  // 1 Byte, 2 Bytes, 4 Bytes at y 67
 constexpr int kSetValueW = 164, kSetValueH = 44;
-constexpr int kSearchW = 204, kSearchH = 203;
+constexpr int kSearchW = 204, kSearchH = 237;
 
 struct CodeHunt : TavikTest {
     // A step that leaves no cell ends in "Data not Found" once its dump is
@@ -160,6 +162,23 @@ struct CodeHunt : TavikTest {
         std::snprintf(text, sizeof text, "%08X", address);
         return text;
     }
+    // The "Results" count of a hunt file, as tavik-tool reads it from a copy
+    // (it saves the hunt back); nothing while the file is not there.
+    std::optional<long> HuntResults(const std::filesystem::path& hunt) {
+        const auto copy = scratch / "probe.hnt";
+        std::error_code error;
+        if (!std::filesystem::copy_file(hunt, copy,
+                                        std::filesystem::copy_options::overwrite_existing, error))
+            return std::nullopt;
+        const std::string said = Tool("search --hunt " + copy.string());
+        if (said.rfind("Results ", 0) != 0) return std::nullopt;
+        return std::stol(said.substr(8));
+    }
+    void ExpectOneLineAt(const game::Symbol& cell) {
+        const auto lines = ResultLines();
+        ASSERT_EQ(lines.size(), 1u) << "Tavik.rst: " << ::testing::PrintToString(lines);
+        EXPECT_EQ(lines[0].substr(0, 8), Hex(cell.address));
+    }
 };
 
 TEST_F(CodeHunt, FromTheLauncherToAnActivatedCode) {
@@ -217,6 +236,52 @@ TEST_F(CodeHunt, FromTheLauncherToAnActivatedCode) {
     Focus(kResultEditor);
     desktop->Key("space");
     EXPECT_FALSE(mostlyHeld()) << "the timer stays held";
+    ExitTavik();
+}
+
+// A wrong step costs one undo; the hunt, saved to a file and kept by the
+// program after every step, is offered again after a crash and goes on.
+TEST_F(CodeHunt, AWrongStepUndoneAndTheHuntBackAfterACrash) {
+    ASSERT_NO_FATAL_FAILURE(StartTavik());
+    ClickLauncher(LauncherButton::CodeSearch);
+    Wait(kCodeSearch);
+    ChooseWidth(0);
+    StartSearch(true);
+    UntickConfirm();
+    const std::filesystem::path kept = config / "Tavik" / "Tavik.hnt";
+    constexpr long kWholeRam = 2097152;
+    ASSERT_TRUE(WaitUntil([&] { return HuntResults(kept) == kWholeRam; }));
+
+    // A life goes and "Greater Than" is pressed: the lives are dropped.
+    WaitChange(game::kLives, Cell(game::kLives));
+    Press("g");
+    ASSERT_TRUE(WaitUntil([&] { return HuntResults(kept).value_or(kWholeRam) < kWholeRam; }));
+    Press("u");  // Undo Step
+    ASSERT_TRUE(WaitUntil([&] { return HuntResults(kept) == kWholeRam; }));
+    Press("l");  // what it should have been
+    ASSERT_TRUE(WaitUntil([&] { return HuntResults(kept).value_or(kWholeRam) < kWholeRam; }));
+    const std::optional<long> afterLess = HuntResults(kept);
+
+    Press("v");  // Save Hunt
+    Focus("Save As");
+    desktop->Type((work / "lives.hnt").string());
+    desktop->Key("Return");
+    ASSERT_TRUE(desktop->WaitGone("Save As"));
+    ASSERT_TRUE(WaitUntil([&] { return HuntResults(work / "lives.hnt") == afterLess; }));
+
+    // The program dies; the next start offers the hunt it was running.
+    ASSERT_EQ(::kill(tavik->pid(), SIGKILL), 0);
+    ASSERT_TRUE(tavik->WaitExit(10000).has_value());
+    ASSERT_NO_FATAL_FAILURE(StartTavik());
+    ClickLauncher(LauncherButton::CodeSearch);
+    AnswerMessage("Return");  // Yes to "Go on with the hunt of the last run ?"
+    FollowChanges(game::kLives, 2);
+    Restrict(std::to_string(Cell(game::kLives)), std::nullopt);
+    Press("z");  // Show Results
+    Wait(kResultEditor);
+    ASSERT_TRUE(WaitUntil([&] { return ResultLines().size() == 1; }))
+        << "Tavik.rst: " << ::testing::PrintToString(ResultLines());
+    ExpectOneLineAt(game::kLives);
     ExitTavik();
 }
 

@@ -113,6 +113,10 @@ TEST_F(CodeSearchWindowTest, ShowsItsCaptionsAndCounters) {
         {IDC_WRITE_DUMP, "&Write Memory Dump"},
         {IDC_HISTORY, "Search &History"},
         {IDC_OPTIONS, "&Options"},
+        {IDC_UNDO_STEP, "&Undo Step"},
+        {IDC_REDO_STEP, "Redo Step (&Y)"},
+        {IDC_OPEN_HUNT, "Open Hun&t"},
+        {IDC_SAVE_HUNT, "Sa&ve Hunt"},
         {IDC_EXIT, "E&xit"},
     };
     for (const auto& [id, caption] : captions) {
@@ -417,6 +421,67 @@ TEST_F(CodeSearchWindowTest, ClosingAndReopeningKeepsTheSearch) {
     QTest::keyClick(window(), Qt::Key_Escape);
     EXPECT_EQ(launcher.codeSearchCloses, 2);
     EXPECT_FALSE(dialog.HasWindow());
+}
+
+TEST_F(CodeSearchWindowTest, AWrongStepCostsOneUndo) {
+    EXPECT_EQ(Enabled({IDC_UNDO_STEP, IDC_REDO_STEP, IDC_SAVE_HUNT, IDC_OPEN_HUNT}),
+              std::vector<int>{IDC_OPEN_HUNT});
+    Click(IDC_START_SEARCH);
+    card.Poke8(0x10010, 7);
+    card.Poke8(0x10020, 7);
+    Click(IDC_DIFFERENT_THAN);
+    card.Poke8(0x10020, 6);
+    Click(IDC_EQUALS_TO);  // 0x10020 went down: the wrong button
+    EXPECT_EQ(Label(IDC_RESULTS), QStringLiteral("1"));
+    EXPECT_EQ(Enabled({IDC_UNDO_STEP, IDC_REDO_STEP}), std::vector<int>{IDC_UNDO_STEP});
+
+    window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+    QTest::keyClick(window(), Qt::Key_U, Qt::AltModifier);  // clicks the button a moment later
+    EXPECT_TRUE(QTest::qWaitFor([this] { return Label(IDC_RESULTS) == QStringLiteral("2"); }));
+    EXPECT_EQ(Label(IDC_SEARCH_NUMBER), QStringLiteral("1"));
+    EXPECT_EQ(dialog.Search().Engine().History().size(), 2u);
+    EXPECT_EQ(Enabled({IDC_UNDO_STEP, IDC_REDO_STEP}),
+              (std::vector<int>{IDC_UNDO_STEP, IDC_REDO_STEP}));
+    Click(IDC_REDO_STEP);
+    EXPECT_EQ(Label(IDC_RESULTS), QStringLiteral("1"));
+    Click(IDC_UNDO_STEP);
+    Click(IDC_LESS_THAN);
+    EXPECT_EQ(dialog.Search().Engine().CandidateOffsets(), std::vector<std::uint32_t>{0x10020});
+    EXPECT_FALSE(Button(IDC_REDO_STEP)->isEnabled());
+    EXPECT_TRUE(shell.boxes.empty());
+}
+
+TEST_F(CodeSearchWindowTest, AHuntSavedAndOpenedAgainInTheNextRun) {
+    Click(IDC_START_SEARCH);
+    card.Poke8(0x10010, 7);
+    Click(IDC_DIFFERENT_THAN);
+    shell.chooseFile((dir.path / "lives.hnt").string());
+    Click(IDC_SAVE_HUNT);
+    Click(IDC_REINITIALIZE);
+    EXPECT_FALSE(Button(IDC_SAVE_HUNT)->isEnabled());
+    shell.chooseFile((dir.path / "lives.hnt").string());
+    Click(IDC_OPEN_HUNT);
+    EXPECT_EQ(Label(IDC_RESULTS), QStringLiteral("1"));
+    EXPECT_EQ(Label(IDC_SEARCH_NUMBER), QStringLiteral("1"));
+    EXPECT_TRUE(Button(IDC_UNDO_STEP)->isEnabled());
+    EXPECT_FALSE(Button(IDC_OPTIONS)->isEnabled());
+    EXPECT_TRUE(shell.boxes.size() == 1 && shell.boxes[0].text == kRestartSearch);
+
+    // The next run: the kept hunt is offered when the window first opens.
+    test::FakeLauncher nextLauncher;
+    CCodeSearchDlg next{context, nextLauncher};
+    shell.answer(MessageAnswer::Yes);
+    next.CreateWindowFor(nullptr, {});
+    EXPECT_EQ(shell.boxes.back().text, kReopenHunt);
+    EXPECT_EQ(shell.boxes.back().buttons, MessageButtons::YesNo);
+    EXPECT_EQ(next.Window()->findChild<QLabel*>(IdName(IDC_RESULTS))->text(),
+              QStringLiteral("1"));
+    const std::size_t boxes = shell.boxes.size();
+    next.DestroyWindow();
+    next.CreateWindowFor(nullptr, {});
+    EXPECT_EQ(shell.boxes.size(), boxes) << "offered once a run";
+    next.DestroyWindow();
 }
 
 // No button is the default: a stray Enter, wherever the focus is, leaves the

@@ -1,6 +1,9 @@
 #include "search/gui/code_search_dlg.h"
 
+#include <utility>
+
 #include "search/gui/code_search_window.h"
+#include "search/search_messages.h"
 
 namespace tavik::gui {
 
@@ -9,6 +12,7 @@ CCodeSearchDlg::CCodeSearchDlg(AppContext& context, LauncherMessages& launcher)
     // While the memory editor is open it holds the console, and the search
     // must not let the game run on.
     search_.consoleHeld = [this] { return launcher_.MemEditorHoldsPsx(); };
+    search_.keptHuntPath = (context.profile.path().parent_path() / kKeptHuntFile).string();
 }
 
 CCodeSearchDlg::~CCodeSearchDlg() {
@@ -25,6 +29,8 @@ void CCodeSearchDlg::CreateWindowFor(QWidget* launcher, QPoint defaultPlace) {
     if (window_ != nullptr) return;
     window_ = new CodeSearchWindow(*this, context_, launcher_, launcher, defaultPlace);
     window_->show();
+    if (std::exchange(huntOffered_, true)) return;
+    if (search_.OfferKeptHunt()) window_->AfterOperation();
 }
 
 void CCodeSearchDlg::DestroyWindow() {

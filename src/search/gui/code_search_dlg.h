@@ -27,7 +27,8 @@ class CCodeSearchDlg {
     ~CCodeSearchDlg();
 
     bool HasWindow() const { return window_ != nullptr; }
-    // Shows the window, at its stored place or else at `defaultPlace`.
+    // Shows the window, at its stored place or else at `defaultPlace`; the
+    // first time in a run, offers the hunt the last run kept.
     void CreateWindowFor(QWidget* launcher, QPoint defaultPlace);
     void DestroyWindow();
     QWidget* Window() const;
@@ -45,6 +46,7 @@ class CCodeSearchDlg {
     LauncherMessages& launcher_;
     CodeSearch search_;
     CodeSearchWindow* window_ = nullptr;
+    bool huntOffered_ = false;
     // Closed windows the event loop has yet to delete: they go with us at the
     // latest, since their destructor looks back at us.
     std::vector<QPointer<QWidget>> closing_;

@@ -26,6 +26,11 @@ enum CodeSearchId : int {
     IDC_WRITE_DUMP = 1089,
     IDC_OFFLINE = 1090,
     IDC_HISTORY = 1104,
+    // Ours: undo and hunt files.
+    IDC_UNDO_STEP = 1200,
+    IDC_REDO_STEP = 1201,
+    IDC_SAVE_HUNT = 1202,
+    IDC_OPEN_HUNT = 1203,
 };
 
 // Search Options dialog.
@@ -45,6 +50,5 @@ enum SearchDialogId : int {
     IDC_HISTORY_LIST = 1103,
     IDC_UPPER_LIMIT = 1106,
 };
-
 
 }  // namespace tavik::gui

@@ -49,6 +49,9 @@ constexpr EnableRule kEnableRules[] = {
     {IDC_BIT_OFF, [](const SearchEngine& e, const CodeSearch&) { return CanCompare(e); }},
     {IDC_BIT_ON, [](const SearchEngine& e, const CodeSearch&) { return CanCompare(e); }},
     {IDC_SAME_AS, [](const SearchEngine& e, const CodeSearch&) { return e.SnapshotCount() >= 2; }},
+    {IDC_UNDO_STEP, [](const SearchEngine& e, const CodeSearch&) { return e.CanUndo(); }},
+    {IDC_REDO_STEP, [](const SearchEngine& e, const CodeSearch&) { return e.CanRedo(); }},
+    {IDC_SAVE_HUNT, [](const SearchEngine& e, const CodeSearch&) { return Searching(e); }},
 };
 
 }  // namespace
@@ -58,7 +61,7 @@ CodeSearchWindow::CodeSearchWindow(CCodeSearchDlg& owner, AppContext& context,
     : QDialog(parent), owner_(owner), context_(context), launcher_(launcher) {
     setWindowTitle(QStringLiteral("Code Search"));
     setModal(false);
-    setFixedSize(DluRect(0, 0, 204, 203).size());
+    setFixedSize(DluRect(0, 0, 204, 237).size());
 
     AddButton(IDC_START_SEARCH, "Sta&rt Search", 5, 5, 96, &CodeSearchWindow::OnStartSearch);
     AddButton(IDC_RESTRICT, "Restrict &Search", 5, 23, 96, &CodeSearchWindow::OnRestrict);
@@ -71,14 +74,18 @@ CodeSearchWindow::CodeSearchWindow(CCodeSearchDlg& owner, AppContext& context,
     AddButton(IDC_BIT_OFF, "Bits O&ff", 5, 131, 96, &CodeSearchWindow::OnBitsOff);
     AddButton(IDC_BIT_ON, "&Bits On", 5, 150, 96, &CodeSearchWindow::OnBitsOn);
     AddButton(IDC_SAME_AS, "n Searches Ago (&N)", 5, 168, 96, &CodeSearchWindow::OnSameAsSnapshot);
+    AddButton(IDC_UNDO_STEP, "&Undo Step", 5, 186, 96, &CodeSearchWindow::OnUndoStep);
+    AddButton(IDC_REDO_STEP, "Redo Step (&Y)", 5, 204, 96, &CodeSearchWindow::OnRedoStep);
     AddButton(IDC_SHOW_RESULTS, "Show Results  (&Z)", 119, 5, 80, &CodeSearchWindow::OnShowResults);
     AddButton(IDC_REINITIALIZE, "Re&initialize Search", 119, 23, 80,
               &CodeSearchWindow::OnReinitialize);
     AddButton(IDC_WRITE_DUMP, "&Write Memory Dump", 119, 41, 80, &CodeSearchWindow::OnWriteDump);
     AddButton(IDC_HISTORY, "Search &History", 119, 59, 80, &CodeSearchWindow::OnHistory);
     AddButton(IDC_OPTIONS, "&Options", 119, 77, 80, &CodeSearchWindow::OnOptions);
+    AddButton(IDC_OPEN_HUNT, "Open Hun&t", 119, 168, 80, &CodeSearchWindow::OnOpenHunt);
+    AddButton(IDC_SAVE_HUNT, "Sa&ve Hunt", 119, 186, 80, &CodeSearchWindow::OnSaveHunt);
     // Not the default button: a stray Enter must not close the window.
-    AddButton(IDC_EXIT, "E&xit", 119, 168, 80, &CodeSearchWindow::accept);
+    AddButton(IDC_EXIT, "E&xit", 119, 204, 80, &CodeSearchWindow::accept);
 
     (new QLabel(QStringLiteral("Search #"), this))->setGeometry(DluRect(120, 99, 33, 8));
     searchNumber_ = new QLabel(this);
@@ -101,7 +108,7 @@ CodeSearchWindow::CodeSearchWindow(CCodeSearchDlg& owner, AppContext& context,
 
     progress_ = new QProgressBar(this);
     progress_->setObjectName(IdName(IDC_PROGRESS));
-    progress_->setGeometry(DluRect(5, 188, 194, 10));
+    progress_->setGeometry(DluRect(5, 222, 194, 10));
     progress_->setRange(0, 32);
     progress_->setValue(0);
     progress_->setTextVisible(false);
@@ -227,6 +234,25 @@ void CodeSearchWindow::OnSameAsSnapshot() {
 void CodeSearchWindow::Continue(SearchMode mode) {
     owner_.Search().ContinueSearch(mode);
     AfterOperation();
+}
+
+void CodeSearchWindow::OnUndoStep() {
+    owner_.Search().UndoStep();
+    AfterOperation();
+}
+
+void CodeSearchWindow::OnRedoStep() {
+    owner_.Search().RedoStep();
+    AfterOperation();
+}
+
+void CodeSearchWindow::OnSaveHunt() {
+    owner_.Search().SaveHuntAs();
+    RefreshButtons();
+}
+
+void CodeSearchWindow::OnOpenHunt() {
+    if (owner_.Search().OpenHunt()) AfterOperation();
 }
 
 void CodeSearchWindow::OnShowResults() {

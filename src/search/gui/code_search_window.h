@@ -29,6 +29,8 @@ class CodeSearchWindow final : public QDialog {
     // Position and the two saved options into the profile.
     void SaveSettings();
     void RefreshButtons();
+    // The counters and buttons after the search state changed.
+    void AfterOperation();
 
     void accept() override;  // Exit
     void reject() override;  // Esc
@@ -60,9 +62,13 @@ class CodeSearchWindow final : public QDialog {
     void OnHistory();
     void OnOptions();
 
+    void OnUndoStep();
+    void OnRedoStep();
+    void OnSaveHunt();
+    void OnOpenHunt();
+
     void Continue(SearchMode mode);
     void AskBitsAndContinue(SearchMode mode);
-    void AfterOperation();
 
     CCodeSearchDlg& owner_;
     AppContext& context_;
