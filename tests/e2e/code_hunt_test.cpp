@@ -274,9 +274,6 @@ TEST_F(CodeHunt, AWrongStepUndoneAndTheHuntBackAfterACrash) {
     ASSERT_TRUE(tavik->WaitExit(10000).has_value());
     ASSERT_NO_FATAL_FAILURE(StartTavik());
     ClickLauncher(LauncherButton::CodeSearch);
-    // The question comes as the window opens: answered once both have settled.
-    Wait(kCodeSearch);
-    WaitSettled(Wait(kMessageTitle));
     AnswerMessage("Return");  // Yes to "Go on with the hunt of the last run ?"
     FollowChanges(game::kLives, 2);
     Restrict(std::to_string(Cell(game::kLives)), std::nullopt);

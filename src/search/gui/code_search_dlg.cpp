@@ -28,9 +28,10 @@ QWidget* CCodeSearchDlg::Window() const {
 void CCodeSearchDlg::CreateWindowFor(QWidget* launcher, QPoint defaultPlace) {
     if (window_ != nullptr) return;
     window_ = new CodeSearchWindow(*this, context_, launcher_, launcher, defaultPlace);
+    // Asked before the window shows, over the launcher the user just
+    // clicked: a window appearing under the question would take its focus.
+    if (!std::exchange(huntOffered_, true) && search_.OfferKeptHunt()) window_->AfterOperation();
     window_->show();
-    if (std::exchange(huntOffered_, true)) return;
-    if (search_.OfferKeptHunt()) window_->AfterOperation();
 }
 
 void CCodeSearchDlg::DestroyWindow() {
