@@ -9,18 +9,6 @@
 
 namespace tavik {
 
-namespace {
-
-FileDialogRequest HuntDialog(bool save) {
-    FileDialogRequest request;
-    request.filter = kHuntFilter;
-    request.defaultExt = kHuntExtension;
-    request.overwritePrompt = save;
-    return request;
-}
-
-}  // namespace
-
 void CodeSearch::KeepHunt() {
     if (keptHuntPath.empty()) return;
     if (engine_.SnapshotCount() == 0) {
@@ -50,7 +38,8 @@ bool CodeSearch::RedoStep() {
 
 bool CodeSearch::SaveHuntAs() {
     if (engine_.SnapshotCount() == 0) return false;
-    const auto path = shell_.saveFileName(HuntDialog(true));
+    const auto path =
+        shell_.saveFileName(FileTypeDialog(kHuntFilter, kHuntExtension, FileDialogMode::Save));
     if (!path) return false;
     WaitCursor wait(shell_);
     const HuntFileStatus saved = SaveHunt(*path, engine_.SaveHunt());
@@ -69,7 +58,8 @@ bool CodeSearch::TakeHunt(const std::string& path) {
 }
 
 bool CodeSearch::OpenHunt() {
-    const auto path = shell_.openFileName(HuntDialog(false));
+    const auto path =
+        shell_.openFileName(FileTypeDialog(kHuntFilter, kHuntExtension, FileDialogMode::Open));
     if (!path || !TakeHunt(*path)) return false;
     KeepHunt();
     return true;

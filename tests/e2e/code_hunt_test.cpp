@@ -76,6 +76,15 @@ struct CodeHunt : TavikTest {
         Press("r");
         if (confirm) AnswerMessage();
     }
+    // From the launcher to a 1-byte search under way, "Confirm" unticked.
+    void StartOneByteSearch() {
+        ASSERT_NO_FATAL_FAILURE(StartTavik());
+        ClickLauncher(LauncherButton::CodeSearch);
+        Wait(kCodeSearch);
+        ChooseWidth(0);
+        StartSearch(true);
+        UntickConfirm();
+    }
     // Unticks "Confirm": the steps ask no more questions.
     void UntickConfirm() {
         const XWindow search = Focus(kCodeSearch);
@@ -182,14 +191,8 @@ struct CodeHunt : TavikTest {
 };
 
 TEST_F(CodeHunt, FromTheLauncherToAnActivatedCode) {
-    ASSERT_NO_FATAL_FAILURE(StartTavik());
-    ClickLauncher(LauncherButton::CodeSearch);
-    Wait(kCodeSearch);
-
     // Lives: one byte, a life goes about every four seconds.
-    ChooseWidth(0);
-    StartSearch(true);
-    UntickConfirm();
+    ASSERT_NO_FATAL_FAILURE(StartOneByteSearch());
     ASSERT_TRUE(Hunt(game::kLives, 0, 2,
                      [&] { return Restrict(std::to_string(Cell(game::kLives)), std::nullopt); }));
 
@@ -242,12 +245,7 @@ TEST_F(CodeHunt, FromTheLauncherToAnActivatedCode) {
 // A wrong step costs one undo; the hunt, saved to a file and kept by the
 // program after every step, is offered again after a crash and goes on.
 TEST_F(CodeHunt, AWrongStepUndoneAndTheHuntBackAfterACrash) {
-    ASSERT_NO_FATAL_FAILURE(StartTavik());
-    ClickLauncher(LauncherButton::CodeSearch);
-    Wait(kCodeSearch);
-    ChooseWidth(0);
-    StartSearch(true);
-    UntickConfirm();
+    ASSERT_NO_FATAL_FAILURE(StartOneByteSearch());
     const std::filesystem::path kept = config / "Tavik" / "Tavik.hnt";
     constexpr long kWholeRam = 2097152;
     ASSERT_TRUE(WaitUntil([&] { return HuntResults(kept) == kWholeRam; }));

@@ -15,6 +15,14 @@ using test::TempDir;
 using test::ToolRun;
 using Bytes = std::vector<std::uint8_t>;
 
+// A call the tool refuses: its exit status and a piece of what it says.
+struct Refusal {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    const char* err;
+};
+
 struct ToolSearch : ::testing::Test {
     TempDir dir;
 
@@ -151,13 +159,7 @@ TEST_F(ToolSearch, AHuntFileItRefusesIsLeftAsItWas) {
     const std::string newerPath = dir.File("newer.hnt");
     std::ofstream(newerPath, std::ios::binary) << newer;
 
-    struct Case {
-        const char* name;
-        std::vector<std::string> args;
-        int status;
-        const char* err;
-    };
-    const Case kCases[] = {
+    const Refusal kCases[] = {
         {"damaged",
          {"search", "--hunt", damagedPath, "greater", b},
          1,
@@ -185,7 +187,7 @@ TEST_F(ToolSearch, AHuntFileItRefusesIsLeftAsItWas) {
          1,
          "cannot open the memory dump"},
     };
-    for (const Case& c : kCases) {
+    for (const Refusal& c : kCases) {
         SCOPED_TRACE(c.name);
         const ToolRun run = Run(c.args);
         EXPECT_EQ(run.status, c.status);
@@ -197,13 +199,7 @@ TEST_F(ToolSearch, AHuntFileItRefusesIsLeftAsItWas) {
 TEST_F(ToolSearch, RefusesBadInput) {
     const std::string good = Dump("good.mem", {});
     const std::string shortDump = Dump("short.mem", {}, 0x1FFFFF);
-    struct Case {
-        const char* name;
-        std::vector<std::string> args;
-        int status;
-        const char* err;
-    };
-    const Case kCases[] = {
+    const Refusal kCases[] = {
         {"no width", {"search", good}, 2, "--width is required"},
         {"width 3", {"search", "--width", "3", good}, 2, "--width must be 1, 2 or 4"},
         {"range outside RAM",
@@ -241,7 +237,7 @@ TEST_F(ToolSearch, RefusesBadInput) {
         {"rst without a file", {"rst"}, 2, "rst takes one FILE"},
         {"rst of a dump", {"rst", good}, 1, "result file"},
     };
-    for (const Case& c : kCases) {
+    for (const Refusal& c : kCases) {
         SCOPED_TRACE(c.name);
         const ToolRun run = Run(c.args);
         EXPECT_EQ(run.status, c.status);
