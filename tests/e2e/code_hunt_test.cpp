@@ -273,6 +273,8 @@ TEST_F(CodeHunt, AWrongStepUndoneAndTheHuntBackAfterACrash) {
     ASSERT_NO_FATAL_FAILURE(StartTavik());
     ClickLauncher(LauncherButton::CodeSearch);
     AnswerMessage("Return");  // Yes to "Go on with the hunt of the last run ?"
+    Wait(kCodeSearch);
+    UntickConfirm();  // the crash took the settings of the last run with it
     FollowChanges(game::kLives, 2);
     Restrict(std::to_string(Cell(game::kLives)), std::nullopt);
     Press("z");  // Show Results
