@@ -275,7 +275,7 @@ TEST_F(CodeHunt, AWrongStepUndoneAndTheHuntBackAfterACrash) {
     AnswerMessage("Return");  // Yes to "Go on with the hunt of the last run ?"
     Wait(kCodeSearch);
     UntickConfirm();  // the crash took the settings of the last run with it
-    FollowChanges(game::kLives, 2);
+    // The hunt goes on: lives and the screen's copy of its digit are left.
     Restrict(std::to_string(Cell(game::kLives)), std::nullopt);
     Press("z");  // Show Results
     Wait(kResultEditor);
