@@ -48,6 +48,7 @@ struct SimulatedConsole::Impl final : CartridgeHost {
         NextFrameFromNow();
         codesFrame = machine.Frames();
         syncMs = clock.nowMs();
+        cyclesAfterHit = 0;
     }
 
     // Only attention bytes inside a command read the clock, so bulk transfers stay cheap.
@@ -75,13 +76,22 @@ struct SimulatedConsole::Impl final : CartridgeHost {
         const std::uint32_t now = clock.nowMs();
         const std::uint32_t elapsed = std::min(elapsedMs(syncMs, now), kMaxStepMs);
         syncMs = now;
-        if (elapsed != 0) RunMs(elapsed);
+        if (elapsed != 0 || cyclesAfterHit != 0) RunMs(elapsed);
     }
 
     void RunMs(std::uint64_t ms) {
         const std::uint64_t scaled = ms * Machine::kCyclesPerSecond + cycleRemainder;
         cycleRemainder = scaled % 1000;
-        RunCycles(scaled / 1000);
+        const std::uint64_t owed = scaled / 1000 + cyclesAfterHit;
+        cyclesAfterHit = 0;
+        RunCycles(owed);
+    }
+
+    // The cycles a hit cut short stay owed for the next run (at most one
+    // step's worth), so a game that breaks many times a millisecond, as the
+    // watch of who writes a cell makes it, still runs at its frame rate.
+    void KeepOwed(std::uint64_t owed) {
+        cyclesAfterHit = std::min(owed, kMaxStepMs * Machine::kCyclesPerSecond / 1000);
     }
 
     // Runs frame by frame: the cartridge applies its codes at every video
@@ -95,6 +105,7 @@ struct SimulatedConsole::Impl final : CartridgeHost {
                 codesFrame = machine.Frames();
                 ApplyCodeTable(machine.Memory());
             }
+            if (result.breakHit) KeepOwed(owed);
             if (result.breakHit && result.debugger) {
                 debuggerHold = true;
                 debuggerStop =
@@ -116,6 +127,7 @@ struct SimulatedConsole::Impl final : CartridgeHost {
     std::uint64_t nextFrameAt = kCyclesPerFrame;  // runs end here, so no frame is skipped
     std::uint32_t codesFrame = 0;                 // the video frame the codes were applied in
     std::uint64_t cycleRemainder = 0;
+    std::uint64_t cyclesAfterHit = 0;
     std::uint32_t syncMs = 0;
     bool knockWaiting = false;  // the last byte was an attention byte taken as command data
     std::uint32_t knockMs = 0;
