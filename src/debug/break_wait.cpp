@@ -7,13 +7,6 @@ namespace tavik {
 
 namespace {
 
-bool IsBranchOrJump(InstructionCategory category) {
-    // Backward branches too: the common loop "bne ...; sw ..." stores in the
-    // delay slot of a branch that goes back.
-    return category == InstructionCategory::BranchForward ||
-           category == InstructionCategory::BranchBackward || category == InstructionCategory::Jump;
-}
-
 std::uint32_t StoredValue(std::uint32_t word, int storeWidth) {
     switch (storeWidth) {
         case 0:
@@ -101,7 +94,7 @@ bool BreakWait::CheckCondition() {
     disassembler.Decode(line, pc, link_.ReadWord(pc));
     const PsxAddress next = line.stepInto;
     // A data break in a delay slot reports the branch: the store is the slot.
-    if (IsBranchOrJump(line.category)) disassembler.Decode(line, pc + 4, link_.ReadWord(pc + 4));
+    if (HasDelaySlot(line.category)) disassembler.Decode(line, pc + 4, link_.ReadWord(pc + 4));
     if (line.storeWidth >= 0 && line.storeWidth <= 2) {
         const std::uint32_t value = StoredValue(link_.ReadWord(breakAddress_), line.storeWidth);
         if (link_.condLow <= value && value <= link_.condHigh) return true;

@@ -20,6 +20,14 @@ enum class InstructionCategory : int {
 
 inline constexpr std::uint32_t kNoTargetAddress = 0xFFFFFFFF;
 
+// Whether the instruction after it runs in its delay slot. A data break there
+// reports the branch, so the access is the slot's. Backward branches too: the
+// common loop "bne ...; sw ..." stores in the delay slot of a branch that goes back.
+constexpr bool HasDelaySlot(InstructionCategory category) {
+    return category == InstructionCategory::BranchForward ||
+           category == InstructionCategory::BranchBackward || category == InstructionCategory::Jump;
+}
+
 // One decoded instruction. The caller owns it and reuses it line after line,
 // so the strings keep their capacity and decoding does not allocate.
 struct DisasmLine {
