@@ -18,6 +18,7 @@
 #include "sim/game/demo_game_symbols.h"
 #include "support/fake_shell.h"
 #include "support/served_console.h"
+#include "writers/access_watch.h"
 
 namespace tavik {
 namespace {
@@ -90,6 +91,29 @@ TEST_F(ServedConsoleTest, AConditionalBreakSeesTheValueStored) {
     const PsxAddress hit = run.RunToBreakpoint(game::kLives.address, true);
     EXPECT_EQ(hit, 0x80010130u) << backend_->LastError();
     EXPECT_EQ(Lives(), 1);
+}
+
+// Who writes lives, over the server's write watch: LoseLife's store within
+// the life the last health point costs.
+TEST_F(ServedConsoleTest, WhoWritesLivesListsLoseLifesStore) {
+    LastHealthPoint();
+    const std::uint8_t before = Lives();
+    AccessWatch watch(link, game::kLives.address, 1, AccessKind::Writes);
+    ASSERT_TRUE(watch.Start()) << backend_->LastError();
+    for (int tick = 0; tick < 500 && watch.list().lines().empty(); ++tick) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(kBreakPollMs));
+        watch.Poll();
+    }
+    watch.Stop();
+
+    ASSERT_EQ(watch.list().lines().size(), 1u) << backend_->LastError();
+    const AccessLine& line = watch.list().lines()[0];
+    EXPECT_GE(line.pc, game::kLoseLife.address);
+    EXPECT_LT(line.pc, game::kLoseLife.address + game::kLoseLife.size);
+    EXPECT_EQ(line.instruction.rfind("sb ", 0), 0u) << line.instruction;
+    EXPECT_EQ(line.count, 1u);
+    EXPECT_EQ(line.before, before);
+    EXPECT_EQ(line.after + 1, before);
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 #include <vector>
+
+#include "support/psx_exe_image.h"
 
 namespace tavik::test {
 
@@ -19,16 +20,7 @@ inline std::vector<std::uint8_t> HelloExe() {
         0x1000FFFF,  // b     . (forever)
         0x00000000,  // nop
     };
-    std::vector<std::uint8_t> exe(0x800 + sizeof kProgram, 0);
-    auto put = [&](std::size_t offset, std::uint32_t word) {
-        for (int i = 0; i < 4; ++i) exe[offset + i] = static_cast<std::uint8_t>(word >> (8 * i));
-    };
-    std::memcpy(exe.data(), "PS-X EXE", 8);
-    put(0x10, 0x80010000);  // pc
-    put(0x18, 0x80010000);  // load address
-    put(0x1C, sizeof kProgram);
-    for (std::size_t i = 0; i < std::size(kProgram); ++i) put(0x800 + 4 * i, kProgram[i]);
-    return exe;
+    return PsxExeImage(kProgram);
 }
 
 }  // namespace tavik::test
