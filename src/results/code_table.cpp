@@ -1,6 +1,8 @@
 #include "results/code_table.h"
 
 #include "protocol/cartridge_protocol.h"
+#include "protocol/little_endian.h"
+#include "results/nop_code.h"
 
 namespace tavik {
 
@@ -115,10 +117,11 @@ bool CodeActivation::SendCodeList() {
     const std::vector<std::uint8_t> bytes = CodeTableBytes(table.words);
     const bool written = link_.WriteMemory(kCodeTableAddress,
                                            static_cast<std::uint32_t>(bytes.size()), bytes.data());
+    const bool restored = written && RestoreOriginals(table);
     // A table cut short may have left codes behind on the console.
-    consoleTableEmpty_ = written && table.linesTaken == 0;
+    consoleTableEmpty_ = restored && table.linesTaken == 0;
     if (!held) link_.Resume();
-    return written;
+    return restored;
 }
 
 void CodeActivation::DeactivateAll() {
@@ -130,6 +133,43 @@ void CodeActivation::DeactivateLine(std::int32_t row) {
     if (!list_.HasRow(row) || list_.ActiveColumn(row) < 0) return;
     list_.SetActiveColumn(row, -1);
     SendCodeList();
+}
+
+std::int32_t CodeActivation::MakeNopLine(std::uint32_t address) {
+    const bool held = consoleHeld();
+    std::uint8_t bytes[4] = {};
+    const bool read = link_.ReadMemory(address & ~3u, sizeof bytes, bytes);
+    if (!held) link_.Resume();
+    if (!read) return -1;
+    // The codes of a list that gives way stop with it.
+    if (NopLineNeedsNewList(list_)) DeactivateAll();
+    const std::int32_t row = AddNopLine(list_, address);
+    // A second line at the same instruction finds the nop there: the first word stays.
+    originals_.try_emplace(list_.Address(row), LoadLittle32(bytes));
+    return row;
+}
+
+std::optional<std::uint32_t> CodeActivation::OriginalWord(std::uint32_t address) const {
+    const auto kept = originals_.find(address);
+    if (kept == originals_.end()) return std::nullopt;
+    return kept->second;
+}
+
+bool CodeActivation::RestoreOriginals(const CodeTable& table) {
+    std::set<std::uint32_t> carried;
+    for (std::size_t entry = 0; entry + 1 < table.words.size(); entry += 2)
+        if (originals_.contains(table.words[entry])) carried.insert(table.words[entry]);
+    bool restored = true;
+    for (const std::uint32_t address : patched_) {
+        if (carried.contains(address)) continue;
+        const std::vector<std::uint8_t> bytes = CodeTableBytes({originals_.at(address)});
+        if (!link_.WriteMemory(address, static_cast<std::uint32_t>(bytes.size()), bytes.data())) {
+            carried.insert(address);  // still the nop there: the next table tries again
+            restored = false;
+        }
+    }
+    patched_ = std::move(carried);
+    return restored;
 }
 
 }  // namespace tavik

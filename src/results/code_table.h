@@ -2,6 +2,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <optional>
+#include <set>
 #include <vector>
 
 #include "link/link.h"
@@ -83,11 +86,29 @@ class CodeActivation {
     // empty one has been written since.
     bool ConsoleTableEmpty() const { return consoleTableEmpty_; }
 
+    // The nop line for the instruction at `address` (see AddNopLine), its
+    // code not yet on; the codes of a list of another width are switched off. The instruction word
+    // is read first and kept: once the code has been on, the table that leaves it off puts the word
+    // back, once, since the code has written the nop over it. -1, and no line, when the console
+    // does not give the word.
+    std::int32_t MakeNopLine(std::uint32_t address);
+    // The instruction word kept for a nop line's address (bit 31 set), if any.
+    std::optional<std::uint32_t> OriginalWord(std::uint32_t address) const;
+
   private:
+    // After a table is written: the kept words of the codes it no longer has.
+    bool RestoreOriginals(const CodeTable& table);
+
     ResultList& list_;
     CLink& link_;
     Shell& shell_;
     bool consoleTableEmpty_ = true;
+    // The words nop lines replace, by line address. Kept here, with the
+    // codes' state, not in the list: a line holds the values a code writes,
+    // and the result file has no place for anything else.
+    std::map<std::uint32_t, std::uint32_t> originals_;
+    // The addresses of those that the last table written carries.
+    std::set<std::uint32_t> patched_;
 };
 
 }  // namespace tavik
