@@ -27,6 +27,11 @@ constexpr std::array kCommands{
     ToolCommand{"step", true, RunStep,
                 "step into|over|return [--timeout MS]  (after a break; prints pc and, without "
                 "--quiet-regs, the registers)"},
+    ToolCommand{"writers", true, RunWriters,
+                "writers [--reads] [--size 1|2|4] [--for MS] ADDR  (lets the game run MS "
+                "milliseconds, default 5000, and prints each instruction that wrote the cell at "
+                "ADDR, or read it with --reads: its address, how often, its disassembly; in the "
+                "order first seen)"},
     ToolCommand{"view", true, RunView,
                 "view [--mode byte|half|word|disasm] [--upper] [--mark ADDR]... ADDR LINES  (the "
                 "memory editor's screen; LINES decimal, at most 64, 256 with --mode disasm; exit "

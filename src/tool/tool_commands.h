@@ -118,5 +118,6 @@ int RunDownload(ToolEnv& env, ToolArgs args);
 int RunUpload(ToolEnv& env, ToolArgs args);
 int RunServe(ToolEnv& env, ToolArgs args);
 int RunCht(ToolEnv& env, ToolArgs args);
+int RunWriters(ToolEnv& env, ToolArgs args);
 
 }  // namespace tavik::tool

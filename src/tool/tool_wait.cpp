@@ -25,11 +25,14 @@ std::function<void(std::uint32_t)> PassTime(ToolEnv& env) {
     return [](std::uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
 }
 
-void RunGameFor(ToolEnv& env, std::uint32_t ms) {
+void RunGameFor(ToolEnv& env, std::uint32_t ms, const std::function<void()>& tick) {
     const auto pass = PassTime(env);
     for (std::uint32_t done = 0; done < ms; done += kRunStepMs) {
         pass(std::min(kRunStepMs, ms - done));
-        env.link->PeekByte();
+        if (tick)
+            tick();
+        else
+            env.link->PeekByte();
     }
 }
 

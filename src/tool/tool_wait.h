@@ -22,8 +22,9 @@ std::optional<std::uint32_t> ParseTimeout(const std::string& text);
 std::function<void(std::uint32_t ms)> PassTime(ToolEnv& env);
 
 // Lets the game run `ms` of its time, touching the link every few
-// milliseconds so the simulated console keeps up (and a stub's codes hold).
-void RunGameFor(ToolEnv& env, std::uint32_t ms);
+// milliseconds so the simulated console keeps up (and a stub's codes hold):
+// by `tick` when given, else by a look at the data port.
+void RunGameFor(ToolEnv& env, std::uint32_t ms, const std::function<void()>& tick = {});
 
 // The wait of a break or step command: on the session's clock, letting time
 // pass its way; without a session, on the host's clock with sleeps.
