@@ -29,6 +29,15 @@ struct MipsInstruction {
     constexpr bool IsCoprocessorCommand() const { return (word & 0x02000000) != 0; }
     constexpr std::uint32_t CoprocessorCommand() const { return word & 0x01FFFFFF; }
 
+    // The opcodes that reach memory: lb to lwr and lwcN, sb to swr and swcN.
+    constexpr bool IsLoad() const {
+        return (Opcode() >= 0x20 && Opcode() <= 0x26) || (Opcode() >= 0x30 && Opcode() <= 0x33);
+    }
+    constexpr bool IsStore() const {
+        return (Opcode() >= 0x28 && Opcode() <= 0x2B) || Opcode() == 0x2E ||
+               (Opcode() >= 0x38 && Opcode() <= 0x3B);
+    }
+
     // Where a taken branch or a jump goes; both count from the delay slot.
     constexpr std::uint32_t BranchDestination(std::uint32_t delaySlot) const {
         return delaySlot + (static_cast<std::uint32_t>(SignedImmediate()) << 2);

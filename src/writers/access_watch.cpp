@@ -3,6 +3,7 @@
 #include "debug/break_flags.h"
 #include "disasm/disassembler.h"
 #include "protocol/little_endian.h"
+#include "protocol/mips_instruction.h"
 
 namespace tavik {
 
@@ -63,13 +64,14 @@ bool AccessWatch::Arm() {
 
 bool AccessWatch::TakeHit() {
     if (!link_.AcknowledgeBreak()) return false;
-    std::string text;
-    const auto pc = AccessAt(link_.breakPc, text);
     const auto now = ReadCell();
-    if (!pc || !now) return false;
+    if (!now) return false;
     const std::uint32_t before = kind_ == AccessKind::Writes ? value_ : *now;
-    list_.Record(*pc, before, *now, text);
     value_ = *now;
+    std::string text;
+    const PsxAddress pc = AccessAt(link_.breakPc, text);
+    if (pc == kNoAddress) return false;
+    list_.Record(pc, before, *now, text);
     return true;
 }
 
@@ -77,21 +79,25 @@ std::optional<std::uint32_t> AccessWatch::ReadCell() {
     return ReadLittle(cell_, static_cast<std::uint32_t>(size_));
 }
 
-std::optional<PsxAddress> AccessWatch::AccessAt(PsxAddress reported, std::string& text) {
+PsxAddress AccessWatch::AccessAt(PsxAddress reported, std::string& text) {
     if (const auto known = accessAt_.find(reported); known != accessAt_.end()) return known->second;
     CDisassembler disassembler;
     DisasmLine line;
     PsxAddress pc = reported;
     auto word = ReadLittle(pc, 4);
-    if (!word) return std::nullopt;
+    if (!word) return kNoAddress;  // not kept: the next hit there reads it again
     disassembler.Decode(line, pc, *word);
     if (HasDelaySlot(line.category)) {
         pc += 4;
         word = ReadLittle(pc, 4);
-        if (!word) return std::nullopt;
+        if (!word) return kNoAddress;
         disassembler.PrimeWithPrevious(0);
         disassembler.Decode(line, pc, *word);
     }
+    // A stub may report an address past the access now and then (qemu-system
+    // the return address of the function that made it): no line of its own.
+    const MipsInstruction access{*word};
+    if (!(kind_ == AccessKind::Writes ? access.IsStore() : access.IsLoad())) pc = kNoAddress;
     text = InstructionText(line);
     accessAt_.emplace(reported, pc);
     return pc;

@@ -56,8 +56,9 @@ class AccessWatch {
     bool TakeHit();
     std::optional<std::uint32_t> ReadCell();
     // The instruction that made the access the hit at `reported` stopped on
-    // (the delay slot's, when the hit reports the branch), named in `text`.
-    std::optional<PsxAddress> AccessAt(PsxAddress reported, std::string& text);
+    // (the delay slot's, when the hit reports the branch), named in `text`;
+    // kNoAddress when it is no load (or store) of the kind watched.
+    PsxAddress AccessAt(PsxAddress reported, std::string& text);
     // `count` (at most 4) bytes little-endian; null when the read fails.
     std::optional<std::uint32_t> ReadLittle(PsxAddress address, std::uint32_t count);
 
@@ -68,7 +69,8 @@ class AccessWatch {
     bool watching_ = false;
     std::uint32_t value_ = 0;  // the cell as last seen
     AccessList list_;
-    // Reported hit address -> the accessing instruction's, worked out once.
+    // Reported hit address -> the accessing instruction's (or kNoAddress),
+    // worked out once.
     std::unordered_map<PsxAddress, PsxAddress> accessAt_;
 };
 

@@ -4,7 +4,9 @@
 // is mapped to where the program keeps its code and its 2 MB block.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
@@ -152,6 +154,45 @@ TEST_F(QemuSystemTest, ARefusedReadIsOneLineAboutTheStub) {
         EXPECT_EQ(run.status, 1) << command[0];
         EXPECT_EQ(run.err.rfind(said, 0), 0u) << command[0] << ": " << run.err;
         EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << command[0] << ": " << run.err;
+    }
+}
+
+TEST_F(QemuSystemTest, WhoWritesAndReadsTheCounterIsTick) {
+    // tavik-tool on a connection of its own, as a script runs it: one line,
+    // tick's store (or its load), once per call of tick.
+    Disconnect();
+    test::TempDir dir;
+    struct Case {
+        const char* kind;
+        std::vector<std::string> options;
+        const char* mnemonic;
+    } cases[] = {{"writers", {}, "sw"}, {"readers", {"--reads"}, "lw"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        std::vector<std::string> args{"--target",
+                                      "gdb",
+                                      "--gdb",
+                                      StubAddress(),
+                                      "--gdb-ram-base",
+                                      Hex8(kMaltaRamBase),
+                                      "writers",
+                                      "--size",
+                                      "4",
+                                      "--for",
+                                      "300"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        args.push_back(Hex8(Console(counter_malta::kCounter)));
+        const test::ToolRun run = test::RunTool(TAVIK_TOOL, args, dir);
+        ASSERT_EQ(run.status, 0) << run.err;
+        unsigned pc = 0;
+        unsigned count = 0;
+        char mnemonic[8] = {};
+        ASSERT_EQ(std::sscanf(run.out.c_str(), "%8X %u %7s", &pc, &count, mnemonic), 3) << run.out;
+        EXPECT_GE(pc, Console(counter_malta::kTick));
+        EXPECT_LT(pc, Console(counter_malta::kTick) + counter_malta::kTick.size);
+        EXPECT_STREQ(mnemonic, c.mnemonic);
+        EXPECT_GE(count, 2u);
+        EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << run.out;
     }
 }
 

@@ -12,10 +12,11 @@ namespace tavik {
 namespace {
 
 constexpr PsxAddress kCell = 0x80001000;
-constexpr PsxAddress kNoPc = kNoAddress;  // a hit whose address is lost on the way
+constexpr PsxAddress kNoPc = kNoAddress;         // a hit whose address is lost on the way
+constexpr PsxAddress kNoStoreFrom = 0x80010100;  // the code from here stores nothing
 
 // A target whose game stores `value` at the cell from `pc`, one hit at a
-// time; every instruction is a store word (sw v0, 0(a0)).
+// time; every instruction below kNoStoreFrom is a store word (sw v0, 0(a0)).
 class PlaybackTarget final : public CommandBackend {
   public:
     struct Hit {
@@ -57,7 +58,8 @@ class PlaybackTarget final : public CommandBackend {
     std::uint8_t Byte(PsxAddress address) const {
         if (address >= kCell && address < kCell + 4) return cell_ >> (8 * (address - kCell)) & 0xFF;
         static constexpr std::uint32_t kStoreWord = 0xAC820000;  // sw v0, 0(a0)
-        return kStoreWord >> (8 * (address & 3)) & 0xFF;
+        static constexpr std::uint32_t kAddWord = 0x24020001;    // addiu v0, zero, 1
+        return (address >= kNoStoreFrom ? kAddWord : kStoreWord) >> (8 * (address & 3)) & 0xFF;
     }
     std::uint32_t cell_ = 7;
 };
@@ -91,15 +93,17 @@ TEST_F(WatchOnPlayback, OneLinePerInstructionInTheOrderFirstSeen) {
     EXPECT_EQ(target.resumes, 5) << "let go at the start and after every hit";
 }
 
-TEST_F(WatchOnPlayback, AHitWhoseAddressIsLostIsNoLineAndTheGamePlaysOn) {
+// Lost on the way, or reported at an instruction that stores nothing.
+TEST_F(WatchOnPlayback, AHitWithoutItsAddressIsNoLineAndTheGamePlaysOn) {
     AccessWatch watch(link, kCell, 4, AccessKind::Writes);
     ASSERT_TRUE(watch.Start());
-    target.hits = {{kNoPc, 8}, {0x80010020, 9}};
+    target.hits = {{kNoPc, 8}, {kNoStoreFrom, 9}, {0x80010020, 10}};
     EXPECT_EQ(watch.Poll(), 1);
     ASSERT_EQ(watch.list().lines().size(), 1u);
     EXPECT_EQ(watch.list().lines()[0].count, 1u);
-    EXPECT_EQ(target.resumes, 3);
-    EXPECT_EQ(target.armings, 3) << "re-armed after each hit, lost or not";
+    EXPECT_EQ(watch.list().lines()[0].before, 9u) << "the cell as the hit before left it";
+    EXPECT_EQ(target.resumes, 4);
+    EXPECT_EQ(target.armings, 4) << "re-armed after each hit, lost or not";
 }
 
 TEST_F(WatchOnPlayback, APollTakesAtMostItsShareOfHits) {
