@@ -101,6 +101,24 @@ class QemuStubFixture : public ::testing::Test {
         return RunTool({"rst", found}).out;
     }
 
+    // What tavik-tool writers printed, checked to be one line: an instruction
+    // of `function` with `mnemonic`. How often it made the access (0 when
+    // the output is no such line).
+    template <class Symbol>
+    unsigned OnlyLineIn(const std::string& out, const Symbol& function, const char* mnemonic) {
+        unsigned pc = 0;
+        unsigned count = 0;
+        char seen[8] = {};
+        if (std::sscanf(out.c_str(), "%8X %u %7s", &pc, &count, seen) != 3) {
+            ADD_FAILURE() << "not a line of the list: " << out;
+            return 0;
+        }
+        EXPECT_GE(pc, Console(function));
+        EXPECT_LT(pc, Console(function) + function.size);
+        EXPECT_STREQ(seen, mnemonic);
+        EXPECT_EQ(out.find('\n'), out.size() - 1) << "one line: " << out;
+        return count;
+    }
     static std::string Hex8(std::uint32_t value) {
         char text[16];
         std::snprintf(text, sizeof text, "%08X", value);

@@ -70,6 +70,15 @@ TEST_F(QemuStubTest, StopsAtTheStoreOfAWriteWatchpoint) {
     EXPECT_EQ(Counter(), before + 1);
 }
 
+TEST_F(QemuStubTest, WhoWritesTheCounterIsTickThroughTheSteppedWatch) {
+    // Without write watchpoints the target goes on one instruction at a time;
+    // the list still has the one store, once per call of tick.
+    const std::string out =
+        RunTool({"writers", "--size", "4", "--for", "500", Hex8(Console(counter_linux::kCounter))})
+            .out;
+    EXPECT_GE(OnlyLineIn(out, counter_linux::kTick, "sw"), 1u);
+}
+
 TEST_F(QemuStubTest, ACodeSearchFindsTheCounter) {
     // qemu-user's stub stops a running program only at a breakpoint: each
     // snapshot is taken at a call of tick, one tick apart.

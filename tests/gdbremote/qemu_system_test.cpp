@@ -4,9 +4,7 @@
 // is mapped to where the program keeps its code and its 2 MB block.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
@@ -184,15 +182,7 @@ TEST_F(QemuSystemTest, WhoWritesAndReadsTheCounterIsTick) {
         args.push_back(Hex8(Console(counter_malta::kCounter)));
         const test::ToolRun run = test::RunTool(TAVIK_TOOL, args, dir);
         ASSERT_EQ(run.status, 0) << run.err;
-        unsigned pc = 0;
-        unsigned count = 0;
-        char mnemonic[8] = {};
-        ASSERT_EQ(std::sscanf(run.out.c_str(), "%8X %u %7s", &pc, &count, mnemonic), 3) << run.out;
-        EXPECT_GE(pc, Console(counter_malta::kTick));
-        EXPECT_LT(pc, Console(counter_malta::kTick) + counter_malta::kTick.size);
-        EXPECT_STREQ(mnemonic, c.mnemonic);
-        EXPECT_GE(count, 2u);
-        EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << run.out;
+        EXPECT_GE(OnlyLineIn(run.out, counter_malta::kTick, c.mnemonic), 2u);
     }
 }
 
