@@ -34,7 +34,8 @@ int AccessWatch::Poll() {
     // A hit that did not come through is let go as well: the game plays on.
     for (int hit = 0; hit < kMaxHitsPerPoll && link_.PeekByte() == kBreakSignal; ++hit) {
         if (TakeHit()) ++recorded;
-        Arm();
+        // The cartridge's hit spends its breakpoint; a stub's watchpoint stays.
+        if (link_.remote() == nullptr) Arm();
         link_.Resume();
     }
     return recorded;

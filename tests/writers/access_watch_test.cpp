@@ -102,8 +102,8 @@ TEST_F(WatchOnPlayback, AHitWithoutItsAddressIsNoLineAndTheGamePlaysOn) {
     ASSERT_EQ(watch.list().lines().size(), 1u);
     EXPECT_EQ(watch.list().lines()[0].count, 1u);
     EXPECT_EQ(watch.list().lines()[0].before, 9u) << "the cell as the hit before left it";
-    EXPECT_EQ(target.resumes, 4);
-    EXPECT_EQ(target.armings, 4) << "re-armed after each hit, lost or not";
+    EXPECT_EQ(target.resumes, 4) << "let go after each hit, lost or not";
+    EXPECT_EQ(target.armings, 1) << "a stub's watchpoint stays armed through its hits";
 }
 
 TEST_F(WatchOnPlayback, APollTakesAtMostItsShareOfHits) {
