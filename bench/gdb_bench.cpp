@@ -5,17 +5,15 @@
 // simulated link.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "gdbremote/gdb_backend.h"
 #include "gdbremote/qemu_under_stub.h"
-#include "gdbserve/gdb_server.h"
 #include "link/link.h"
 #include "link/port_backend_x86.h"
+#include "served_on_loopback.h"
 #include "sim/simulated_console.h"
 
 namespace {
@@ -42,30 +40,8 @@ void TakeSnapshots(benchmark::State& state, tavik::CLink& link) {
 void BM_SnapshotOverGdbLoopback(benchmark::State& state) {
     tavik::SteadyClock clock;
     tavik::sim::SimulatedConsole console{clock};
-    std::string error;
-    auto server = tavik::gdbserve::GdbServer::Listen(console, 0, error);
-    if (!server) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    std::atomic<bool> stop{false};
-    std::thread serving([&] {
-        while (!stop) server->Poll(5);
-    });
-    {
-        auto backend =
-            tavik::ConnectGdb("127.0.0.1:" + std::to_string(server->Port()), 0x80000000, error);
-        if (!backend) {
-            state.SkipWithError(error.c_str());
-        } else {
-            tavik::AbsentPortIo noCard;
-            tavik::CLink link{noCard, clock};
-            link.SetRemote(backend.get());
-            TakeSnapshots(state, link);
-        }
-    }
-    stop = true;
-    serving.join();
+    tavik::bench::OverGdbLoopback(state, clock, console,
+                                  [&](tavik::CLink& link) { TakeSnapshots(state, link); });
 }
 BENCHMARK(BM_SnapshotOverGdbLoopback)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -6,17 +6,14 @@
 // (60 at its full rate).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <chrono>
-#include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "debug/break_wait.h"
-#include "gdbremote/gdb_backend.h"
-#include "gdbserve/gdb_server.h"
 #include "link/link.h"
-#include "link/port_backend_x86.h"
+#include "served_on_loopback.h"
 #include "sim/simulated_console.h"
 #include "support/psx_exe_image.h"
 #include "writers/access_watch.h"
@@ -105,27 +102,8 @@ void BM_WritersOverGdbLoopback(benchmark::State& state) {
     tavik::SteadyClock clock;
     tavik::sim::SimulatedConsole console{clock};
     if (!Load(state, console)) return;
-    std::string error;
-    auto server = tavik::gdbserve::GdbServer::Listen(console, 0, error);
-    if (!server) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    std::atomic<bool> stop{false};
-    std::thread serving([&] {
-        while (!stop) server->Poll(5);
-    });
-    if (auto backend =
-            tavik::ConnectGdb("127.0.0.1:" + std::to_string(server->Port()), 0x80000000, error)) {
-        tavik::AbsentPortIo noCard;
-        tavik::CLink link{noCard, clock};
-        link.SetRemote(backend.get());
-        Watch(state, link);
-    } else {
-        state.SkipWithError(error.c_str());
-    }
-    stop = true;
-    serving.join();
+    tavik::bench::OverGdbLoopback(state, clock, console,
+                                  [&](tavik::CLink& link) { Watch(state, link); });
 }
 BENCHMARK(BM_WritersOverGdbLoopback)
     ->Arg(1)

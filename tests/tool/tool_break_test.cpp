@@ -20,12 +20,6 @@ namespace {
 
 namespace game = sim::demo_game;
 
-std::string Hex8(std::uint32_t value) {
-    char text[12];
-    std::snprintf(text, sizeof text, "%08X", value);
-    return text;
-}
-
 // What regs prints for the machine's registers as they are now.
 std::string MachineRegisterLines(sim::Machine& machine) {
     std::string lines;

@@ -94,15 +94,18 @@ TEST_F(ToolCodes, RefusalsAndUsageErrors) {
         std::string err;  // the start of standard error
     };
     const Case cases[] = {
-        {{"codes", "--rst", oneByte, "--activate", "0"}, 1,
+        {{"codes", "--rst", oneByte, "--activate", "0"},
+         1,
          "tavik-tool: １ﾊﾞｲﾄﾃﾞｰﾀはﾃｽﾄで出来ません\n"},
         {{"codes", "--rst", oneByte}, 2, "tavik-tool: codes needs at least one --activate"},
         {{"codes", "--rst", oneByte, "--activate", "1"}, 2, "tavik-tool: no cell 1:1 in"},
         {{"codes", "--rst", oneByte, "--activate", "0:2"}, 2, "tavik-tool: no cell 0:2 in"},
         {{"codes", "--rst", oneByte, "--activate", "-1"}, 2, "tavik-tool: --activate takes ROW"},
-        {{"codes", "--rst", oneByte, "--activate", "0", "--peek", "80000000"}, 2,
+        {{"codes", "--rst", oneByte, "--activate", "0", "--peek", "80000000"},
+         2,
          "tavik-tool: --peek takes ADDR:LEN"},
-        {{"codes", "--rst", dir.File("missing.rst"), "--activate", "0"}, 1,
+        {{"codes", "--rst", dir.File("missing.rst"), "--activate", "0"},
+         1,
          "tavik-tool: Cannot open the result file: " + dir.File("missing.rst") + "\n"},
     };
     for (const Case& c : cases) {

@@ -4,6 +4,7 @@
 // there between commands: a write can be read back, the game looked at. The
 // commands share one session, as the -e commands of one call do; a wait for a
 // breakpoint moves the console's own clock on.
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,6 +17,13 @@
 #include "tool/tool_commands.h"
 
 namespace tavik::test {
+
+// An address as the commands take and print it.
+inline std::string Hex8(std::uint32_t value) {
+    char text[12];
+    std::snprintf(text, sizeof text, "%08X", value);
+    return text;
+}
 
 // One command in process on `link`, sharing `session` with the others.
 inline ToolRun RunToolCommand(CLink& link, tool::ToolSession* session,

@@ -160,11 +160,11 @@ TEST_F(ToolLink, RefusedRegionsAndUsageErrors) {
         {{"--target", "ports", "--run", "10", "status"}, 2},  // --run needs the simulated console
         {{"--no-game", "--exe", "game.exe", "status"}, 2},    // no game, yet a program to start
         {{"status", "extra"}, 2},
-        {{"--target", "gdb", "status"}, 2},                       // no stub named
-        {{"--gdb", "localhost:1234", "status"}, 2},               // a stub, but not the target
+        {{"--target", "gdb", "status"}, 2},          // no stub named
+        {{"--gdb", "localhost:1234", "status"}, 2},  // a stub, but not the target
         {{"--target", "gdb", "--gdb", "localhost:1234", "--run", "10", "status"}, 2},
-        {{"--gdb-ram-base", "80000002", "status"}, 2},            // not a word address
-        {{"--target", "gdb", "--gdb", "localhost", "status"}, 1},  // no port: nothing to reach
+        {{"--gdb-ram-base", "80000002", "status"}, 2},               // not a word address
+        {{"--target", "gdb", "--gdb", "localhost", "status"}, 1},    // no port: nothing to reach
         {{"--target", "gdb", "--gdb", "127.0.0.1:1", "status"}, 1},  // nobody listens there
         {{"wait"}, 2},
         {{"wait", "0"}, 2},

@@ -19,12 +19,6 @@ namespace {
 
 namespace game = sim::demo_game;
 
-std::string Hex8(std::uint32_t value) {
-    char text[12];
-    std::snprintf(text, sizeof text, "%08X", value);
-    return text;
-}
-
 struct Listed {
     PsxAddress pc;
     unsigned count;

@@ -29,12 +29,14 @@ struct WatchOnConsole : ::testing::Test {
     sim::SimulatedConsole console{clock};
     CLink link{console, clock};
 
-    // The watch's timer ticks for `ms` of console time.
-    void Play(AccessWatch& watch, std::uint32_t ms) {
+    // The watch started, its timer ticking for `ms` of console time, stopped.
+    void Gather(AccessWatch& watch, std::uint32_t ms) {
+        ASSERT_TRUE(watch.Start());
         for (std::uint32_t t = 0; t < ms; t += 10) {
             clock.advance(10);
             watch.Poll();
         }
+        watch.Stop();
     }
     std::uint32_t ConsoleWord(PsxAddress address) {
         std::uint32_t value = 0;
@@ -46,9 +48,7 @@ struct WatchOnConsole : ::testing::Test {
 TEST_F(WatchOnConsole, WritersOfLivesAreLoseLifesStoreAndNewGamesOnly) {
     console.RunFor(500);
     AccessWatch watch(link, game::kLives.address, 1, AccessKind::Writes);
-    ASSERT_TRUE(watch.Start());
-    Play(watch, 10'000);  // two lives or more go
-    watch.Stop();
+    Gather(watch, 10'000);  // two lives or more go
 
     const auto& lines = watch.list().lines();
     ASSERT_FALSE(lines.empty());
@@ -69,9 +69,7 @@ TEST_F(WatchOnConsole, WritersOfLivesAreLoseLifesStoreAndNewGamesOnly) {
 TEST_F(WatchOnConsole, ReadersOfLivesIncludeLoseLifesLoad) {
     console.RunFor(500);
     AccessWatch watch(link, game::kLives.address, 1, AccessKind::Reads);
-    ASSERT_TRUE(watch.Start());
-    Play(watch, 6'000);
-    watch.Stop();
+    Gather(watch, 6'000);
 
     bool loseLifeLoads = false;
     for (const AccessLine& line : watch.list().lines()) {
@@ -88,9 +86,7 @@ TEST_F(WatchOnConsole, AWordWrittenByTwoInstructionsListsBothWithTheirCounts) {
     std::string error;
     ASSERT_TRUE(console.LoadExe(test::TwoWritersExe(), error)) << error;
     AccessWatch watch(link, test::kTwoWritersCell, 4, AccessKind::Writes);
-    ASSERT_TRUE(watch.Start()) << "armed before the program's first instruction";
-    Play(watch, 100);
-    watch.Stop();
+    Gather(watch, 100);  // armed before the program's first instruction
 
     struct Expected {
         PsxAddress pc;
@@ -119,9 +115,7 @@ TEST_F(WatchOnConsole, AWordWrittenByTwoInstructionsListsBothWithTheirCounts) {
 TEST_F(WatchOnConsole, StopKeepsTheListAndLeavesTheGamePlayingUnwatched) {
     console.RunFor(500);
     AccessWatch watch(link, game::kLives.address, 1, AccessKind::Writes);
-    ASSERT_TRUE(watch.Start());
-    Play(watch, 6'000);
-    watch.Stop();
+    Gather(watch, 6'000);
     const std::vector<AccessLine> kept = watch.list().lines();
     ASSERT_FALSE(kept.empty());
 
