@@ -24,7 +24,6 @@ struct AccessLine {
 // seen: a line counts its instruction's accesses and keeps the last one's values.
 class AccessList {
   public:
-    bool Has(PsxAddress pc) const { return index_.contains(pc); }
     // One more access by `pc`; `instruction` names it when it is new.
     void Record(PsxAddress pc, std::uint32_t before, std::uint32_t after,
                 std::string_view instruction);
