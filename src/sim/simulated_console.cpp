@@ -87,9 +87,10 @@ struct SimulatedConsole::Impl final : CartridgeHost {
         RunCycles(owed);
     }
 
-    // The cycles a hit cut short stay owed for the next run (at most one
-    // step's worth), so a game that breaks many times a millisecond, as the
-    // watch of who writes a cell makes it, still runs at its frame rate.
+    // The cycles the cartridge's hit cut short stay owed for the next run (at
+    // most one step's worth), so a game that breaks many times a millisecond,
+    // as the watch of who writes a cell makes it, still runs at its frame
+    // rate. A debugger's hold owes the game nothing, as its release does not.
     void KeepOwed(std::uint64_t owed) {
         cyclesAfterHit = std::min(owed, kMaxStepMs * Machine::kCyclesPerSecond / 1000);
     }
@@ -105,7 +106,6 @@ struct SimulatedConsole::Impl final : CartridgeHost {
                 codesFrame = machine.Frames();
                 ApplyCodeTable(machine.Memory());
             }
-            if (result.breakHit) KeepOwed(owed);
             if (result.breakHit && result.debugger) {
                 debuggerHold = true;
                 debuggerStop =
@@ -113,6 +113,7 @@ struct SimulatedConsole::Impl final : CartridgeHost {
                 return;
             }
             if (result.breakHit) {
+                KeepOwed(owed);
                 firmware.OnBreak(result.breakAddress);
                 return;
             }
