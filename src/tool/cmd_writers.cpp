@@ -1,10 +1,10 @@
 // tavik-tool writers: the instructions that write (or read) a cell while the
 // game runs, as the "who writes here" list gathers them.
-#include <cstdio>
 #include <ostream>
 #include <string>
 
 #include "link/link.h"
+#include "numbers/hex_digits.h"
 #include "tool/tool_commands.h"
 #include "tool/tool_wait.h"
 #include "writers/access_watch.h"
@@ -62,11 +62,8 @@ int RunWriters(ToolEnv& env, ToolArgs args) {
     if (env.session != nullptr) env.session->holdsPsx = false;
     RunGameFor(env, request.ms, [&watch] { watch.Poll(); });
     watch.Stop();
-    for (const AccessLine& line : watch.list().lines()) {
-        char head[32];
-        std::snprintf(head, sizeof head, "%08X %u ", line.pc, line.count);
-        env.out << head << line.instruction << '\n';
-    }
+    for (const AccessLine& line : watch.list().lines())
+        env.out << Hex8Digits(line.pc) << ' ' << line.count << ' ' << line.instruction << '\n';
     return kExitOk;
 }
 
