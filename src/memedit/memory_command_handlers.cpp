@@ -82,6 +82,9 @@ constexpr CommandHandler<MemoryCommandTarget> kHandlers[] = {
     {memcmd::ID_HBP_STEP_OVER, &T::OnStepOver},
     {memcmd::ID_HBP_RUN_TO_RETURN, &T::OnRunToReturn},
     {memcmd::ID_HBP_SET, &T::OnSetHbp},
+    {memcmd::ID_HBP_WHO_WRITES, &T::OnWhoWrites},
+    {memcmd::ID_HBP_WHO_READS, &T::OnWhoReads},
+    {memcmd::ID_EDIT_NOP_CODE, &T::OnNopCode},
 };
 
 }  // namespace

@@ -75,6 +75,9 @@ class MemoryCommandTarget {
     virtual void OnStepOver() = 0;
     virtual void OnRunToReturn() = 0;
     virtual void OnSetHbp() = 0;
+    virtual void OnWhoWrites() = 0;
+    virtual void OnWhoReads() = 0;
+    virtual void OnNopCode() = 0;
     virtual void ToggleObserveWindow(int slot) = 0;
     template <int Slot>
     void OnObserveToggle() {

@@ -20,6 +20,7 @@ inline constexpr int ID_EDIT_NEXT_MARK = 32827;
 inline constexpr int ID_EDIT_DESELECT_ALL = 32830;
 inline constexpr int ID_EDIT_CLEAR_ANALYSIS = 32838;
 inline constexpr int ID_EDIT_RUN_PSX = 32843;
+inline constexpr int ID_EDIT_NOP_CODE = 32884;
 // View
 inline constexpr int ID_VIEW_BYTE = 32771;
 inline constexpr int ID_VIEW_HALF_WORD = 32772;
@@ -67,6 +68,8 @@ inline constexpr int ID_HBP_STEP_INTO = 32813;
 inline constexpr int ID_HBP_STEP_OVER = 32816;
 inline constexpr int ID_HBP_RUN_TO_RETURN = 32831;
 inline constexpr int ID_HBP_SET = 32802;
+inline constexpr int ID_HBP_WHO_WRITES = 32882;
+inline constexpr int ID_HBP_WHO_READS = 32883;
 // Window
 inline constexpr int ID_WINDOW_OPEN_ALL = 32852;
 inline constexpr int ID_WINDOW_CLOSE_ALL = 32853;

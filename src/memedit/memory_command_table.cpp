@@ -76,6 +76,7 @@ constexpr MemoryCommand kCommands[] = {
     {ID_EDIT_DESELECT_ALL, MemoryMenu::Edit, "De-Select All", {}, MarksExist},
     {ID_EDIT_CLEAR_ANALYSIS, MemoryMenu::Edit, "解析情報の消去", {}, Always},
     {ID_EDIT_RUN_PSX, MemoryMenu::Edit, "Run PSX\tF10,Tab", {"F10", "Tab"}, Always},
+    {ID_EDIT_NOP_CODE, MemoryMenu::Edit, "make a nop code", {}, InDisassembly},
     // View
     {ID_VIEW_BYTE, MemoryMenu::View, "&Byte\tCtrl+B", {"Ctrl+B"}, InView<ViewModeCode::Byte>},
     {ID_VIEW_HALF_WORD,
@@ -199,6 +200,8 @@ constexpr MemoryCommand kCommands[] = {
          return Enabled(s.breakAddressKnown && s.caetla && s.returnStackNotEmpty);
      }},
     {ID_HBP_SET, MemoryMenu::Hbp, "Set &HBP", {}, Always},
+    {ID_HBP_WHO_WRITES, MemoryMenu::Hbp, "Who &Writes Here\tCtrl+F9", {"Ctrl+F9"}, Always},
+    {ID_HBP_WHO_READS, MemoryMenu::Hbp, "Who R&eads Here", {}, Always},
     // Window
     {ID_WINDOW_OPEN_ALL,
      MemoryMenu::Window,

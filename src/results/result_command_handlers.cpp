@@ -23,6 +23,8 @@ constexpr CommandHandler<ResultCommandTarget> kHandlers[] = {
     {rescmd::ID_EDIT_SET_VALUE, &T::OnSetValue},
     {rescmd::ID_EDIT_MEMORY_LOCATION, &T::OnMemoryLocation},
     {rescmd::ID_EDIT_MEMORY_EDITOR, &T::OnMemoryEditor},
+    {rescmd::ID_EDIT_WHO_WRITES, &T::OnWhoWrites},
+    {rescmd::ID_EDIT_WHO_READS, &T::OnWhoReads},
     {rescmd::ID_VIEW_GRAPHIC, &T::OnGraphic},
     {rescmd::ID_MARK_SELECTED, &T::OnMarkSelected},
     {rescmd::ID_MARK_PREVIOUS, &T::OnGotoPrevious},

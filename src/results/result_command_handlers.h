@@ -24,6 +24,8 @@ class ResultCommandTarget {
     virtual void OnSetValue() = 0;
     virtual void OnMemoryLocation() = 0;
     virtual void OnMemoryEditor() = 0;
+    virtual void OnWhoWrites() = 0;
+    virtual void OnWhoReads() = 0;
     virtual void OnGraphic() = 0;
     virtual void OnMarkSelected() = 0;
     virtual void OnGotoPrevious() = 0;

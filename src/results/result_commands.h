@@ -25,6 +25,8 @@ inline constexpr int ID_CODE_DEACTIVATE_ALL = 32812;
 inline constexpr int ID_EDIT_MEMORY_LOCATION = 32865;
 inline constexpr int ID_EDIT_SET_VALUE = 32866;
 inline constexpr int ID_EDIT_MEMORY_EDITOR = 32867;
+inline constexpr int ID_EDIT_WHO_WRITES = 32895;
+inline constexpr int ID_EDIT_WHO_READS = 32896;
 inline constexpr int ID_FILE_SAVE_TEXT_ALL = 32869;
 inline constexpr int ID_FILE_SAVE_TEXT_MARKED = 32870;
 inline constexpr int ID_FILE_SAVE_TEXT_SCREEN = 32871;
@@ -42,6 +44,8 @@ inline constexpr const char* kDeselectAllMarkedLines = "Deselect All Marked ?";
 inline constexpr const char* kReallyEraseMarked = "Really Erase Marked Lines ?";
 inline constexpr const char* kWantEraseNotMarked = "Want Erase Not Marked Lines ?";
 inline constexpr const char* kDeactivateAllCodes = "Deactivate All codes?";
+inline constexpr const char* kNopCodeNewList =
+    "A nop code is a 4-byte line: start a new 4-byte list in place of this one?";
 inline constexpr const char* kResultFilter = "Result files (*.rst)|*.rst|";
 inline constexpr const char* kResultExtension = "rst";
 inline constexpr const char* kTextFilter = "Mem--Asm (*.txt)|*.txt|";

@@ -1,6 +1,8 @@
 #include "results/result_editor.h"
 
+#include "link/check_in_game.h"
 #include "numbers/hex_digits.h"
+#include "results/nop_code.h"
 
 namespace tavik {
 
@@ -65,6 +67,17 @@ bool ResultEditor::GotoMarked(bool forward) {
 bool ResultEditor::Confirm(const char* question) {
     return shell_.messageBox(question, kMessageTitle, MessageButtons::OkCancel,
                              MessageIcon::Question) == MessageAnswer::Ok;
+}
+
+bool ResultEditor::MakeNopCode(std::uint32_t address) {
+    if (NopLineNeedsNewList(list_) && !Confirm(kNopCodeNewList)) return false;
+    const std::int32_t row = codes_.MakeNopLine(address);
+    if (row < 0) {
+        shell_.messageBox(kCommunicationProblems, kMessageTitle);
+        return false;
+    }
+    grid_.SetCursorCell(list_.cursorColumn, row, false);
+    return true;
 }
 
 bool ResultEditor::DeselectAll() {

@@ -56,6 +56,11 @@ class ResultEditor {
     bool DeselectAll();
     bool DeleteRows(bool marked);
     bool DeactivateAllCodes();
+    // The nop line of the instruction at `address` after the last line, the
+    // cursor on it, its code off. A list of another width asks first
+    // (kNopCodeNewList) and gives way to a new 4-byte one; a console that does
+    // not give the instruction word says so. False when no line was made.
+    bool MakeNopCode(std::uint32_t address);
     // The Delete and Insert keys at the cursor row. Deleting resends the
     // table, so a deleted active line stops.
     void DeleteCursorRow();

@@ -43,6 +43,15 @@ class FakeLauncher final : public LauncherMessages {
     int showResults = 0;
     int displayChanges = 0;
     std::vector<std::pair<std::uint32_t, int>> openedAt;
+    struct Watched {
+        std::uint32_t address;
+        int size;
+        bool reads;
+        bool operator==(const Watched&) const = default;
+    };
+    std::vector<Watched> watched;
+    std::vector<std::uint32_t> shownInstructions;
+    std::vector<std::uint32_t> nopCodes;
 
     void OnCodeSearchClosed() override {
         ++codeSearchCloses;
@@ -60,6 +69,13 @@ class FakeLauncher final : public LauncherMessages {
         openedAt.emplace_back(address, widthCode);
     }
     void OnShowResults() override { ++showResults; }
+    void OnWatchAccesses(std::uint32_t address, int size, bool reads) override {
+        watched.push_back({address, size, reads});
+    }
+    void OnMemEditShowInstruction(std::uint32_t address) override {
+        shownInstructions.push_back(address);
+    }
+    void OnMakeNopCode(std::uint32_t address) override { nopCodes.push_back(address); }
     bool MemEditorHoldsPsx() const override { return memEditorHolds ? memEditorHolds() : held; }
     void OnDisplayOptionsChanged() override { ++displayChanges; }
 };

@@ -177,6 +177,26 @@ TEST_F(MemoryWindowTest, AcceleratorsFollowTheUpdateRules) {
     EXPECT_EQ(view().viewStart(), 0x10040u) << "the return address on the top line";
 }
 
+// "Who writes here" on the byte under the caret, and the nop code of the
+// instruction under the cursor in Disassembly; the launcher opens the windows.
+TEST_F(MemoryWindowTest, WhoWritesHereOnTheCaretsByteAndANopCodeInDisassembly) {
+    Open();
+    editor->ShowAddress(game::kLives.address);
+    Key(Qt::Key_Right);  // the second digit: still the same byte
+    Key(Qt::Key_F9, Qt::ControlModifier);
+    EXPECT_TRUE(editor->RunCommand(memcmd::ID_HBP_WHO_READS));
+    EXPECT_EQ(launcher.watched,
+              (std::vector<test::FakeLauncher::Watched>{{game::kLives.address, 1, false},
+                                                        {game::kLives.address, 1, true}}));
+
+    EXPECT_FALSE(editor->RunCommand(memcmd::ID_EDIT_NOP_CODE)) << "off outside Disassembly";
+    editor->ShowAddress(game::kLoseLife.address + 6, ViewMode::Disassembly);
+    EXPECT_EQ(view().mode(), ViewMode::Disassembly);
+    EXPECT_TRUE(editor->RunCommand(memcmd::ID_EDIT_NOP_CODE));
+    EXPECT_EQ(launcher.nopCodes, std::vector<std::uint32_t>{(game::kLoseLife.address + 6) & ~3u})
+        << "the instruction's word";
+}
+
 TEST_F(MemoryWindowTest, ATypedWordReachesTheConsoleWhenTheEditorCloses) {
     Open();
     const PsxAddress at = 0x80190000;  // free RAM above the game

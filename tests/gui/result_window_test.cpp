@@ -387,18 +387,60 @@ TEST_F(ResultWindowTest, SetValueAndMemoryLocationDialogs) {
     EXPECT_EQ(list().Value(0, 0), 0xBEEFu);
 }
 
-TEST_F(ResultWindowTest, MemoryEditorOpensAtTheLineWithTheListsWidth) {
+// The memory editor and the "who writes here" window open on a line with
+// the list's width.
+TEST_F(ResultWindowTest, MemoryEditorAndWhoWritesOpenAtTheLineWithTheListsWidth) {
     WriteRst(2, 3, 1);
     Show();
     Key(Qt::Key_Down);
     Key(Qt::Key_G);
-    WhenPopup([](QMenu* menu) {
-        for (QAction* action : menu->actions())
-            if (action->text() == QStringLiteral("Mem. Editor")) action->trigger();
-    });
-    QTest::mouseClick(&window->canvas(), Qt::RightButton, {}, AddressPoint(2));
+    const auto choose = [this](const char* caption, int row) {
+        WhenPopup([caption](QMenu* menu) {
+            for (QAction* action : menu->actions())
+                if (action->text() == QString::fromUtf8(caption)) action->trigger();
+        });
+        QTest::mouseClick(&window->canvas(), Qt::RightButton, {}, AddressPoint(row));
+    };
+    choose("Mem. Editor", 2);
     EXPECT_EQ(launcher.openedAt,
               (std::vector<std::pair<std::uint32_t, int>>{{0x80190004, 2}, {0x80190008, 2}}));
+    choose("Who Writes", 0);
+    choose("Who Reads", 1);
+    EXPECT_EQ(launcher.watched, (std::vector<test::FakeLauncher::Watched>{{0x80190000, 4, false},
+                                                                          {0x80190004, 4, true}}));
+}
+
+// A nop line goes after the last line, the cursor on it; a list of another
+// width gives way to a new one only when the user agrees.
+TEST_F(ResultWindowTest, MakeNopCodeAddsTheLineAskingBeforeANewList) {
+    const PsxAddress at = game::kLoseLife.address;
+    WriteRst(1, 2, 1);
+    Show();
+    shell.answer(MessageAnswer::Cancel);
+    window->MakeNopCode(at);
+    ASSERT_EQ(shell.boxes.size(), 1u);
+    EXPECT_EQ(shell.boxes[0].text, kNopCodeNewList);
+    EXPECT_EQ(list().RowCount(), 2) << "Cancel keeps the list";
+    EXPECT_EQ(list().WidthCode(), 1);
+
+    window->MakeNopCode(at);
+    EXPECT_EQ(list().WidthCode(), 2);
+    ASSERT_EQ(list().RowCount(), 1);
+    EXPECT_EQ(list().Address(0), at);
+    EXPECT_EQ(list().Value(0, 0), 0u);
+    window->MakeNopCode(at + 8);
+    EXPECT_EQ(shell.boxes.size(), 2u) << "a 4-byte list takes it without asking";
+    EXPECT_EQ(list().RowCount(), 2);
+    EXPECT_EQ(list().cursorRow, 1);
+
+    // Space: the nop goes over the instruction, and off the word comes back.
+    const std::uint32_t word = context.link.ReadWord(at + 8);
+    Key(Qt::Key_Space);
+    console.RunFor(100);
+    EXPECT_EQ(context.link.ReadWord(at + 8), 0u);
+    Key(Qt::Key_Space);
+    EXPECT_EQ(context.link.ReadWord(at + 8), word);
+    context.link.Resume();
 }
 
 TEST_F(ResultWindowTest, TheMouseMovesMarksAndActivates) {
@@ -434,9 +476,10 @@ TEST_F(ResultWindowTest, TheMouseMovesMarksAndActivates) {
             if (action->text() == QStringLiteral("Mrk")) action->trigger();
     });
     QTest::mouseClick(&window->canvas(), Qt::RightButton, {}, CellPoint(2, 0));
-    EXPECT_EQ(captions,
-              (QStringList{"Act", "Mrk", "Mem. Editor", "-", "Set Value ", "Change Loc."}));
-    EXPECT_EQ(enabled, (QStringList{"Act", "Mrk", "Mem. Editor", "Set Value ", "Change Loc."}));
+    EXPECT_EQ(captions, (QStringList{"Act", "Mrk", "Mem. Editor", "Who Writes", "Who Reads", "-",
+                                     "Set Value ", "Change Loc."}));
+    EXPECT_EQ(enabled, (QStringList{"Act", "Mrk", "Mem. Editor", "Who Writes", "Who Reads",
+                                    "Set Value ", "Change Loc."}));
     EXPECT_EQ(list().cursorRow, 2);
     EXPECT_TRUE(list().Marked(2));
 }

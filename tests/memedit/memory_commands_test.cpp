@@ -39,6 +39,8 @@ TEST(MemoryCommandRules, EnableAndCheckFromTheWindowState) {
         {ID_EDIT_LABEL, "label editor in Byte view", view(ViewModeCode::Byte), false, false},
         {ID_EDIT_LABEL_FIELD, "label field in Disassembly", view(ViewModeCode::Disassembly), true,
          false},
+        {ID_EDIT_NOP_CODE, "nop code in Word view", view(ViewModeCode::Word), false, false},
+        {ID_EDIT_NOP_CODE, "nop code in Disassembly", view(ViewModeCode::Disassembly), true, false},
         {ID_EDIT_PREV_MARK, "no marks", nothing, false, false},
         {ID_EDIT_NEXT_MARK, "marks", [](State& s) { s.marksExist = true; }, true, false},
         {ID_EDIT_DESELECT_ALL, "no marks", nothing, false, false},

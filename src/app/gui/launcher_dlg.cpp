@@ -20,6 +20,7 @@
 #include "results/gui/result_window.h"
 #include "search/gui/code_search_dlg.h"
 #include "sim/gui/sim_console_window.h"
+#include "writers/gui/writers_window.h"
 
 namespace tavik::gui {
 
@@ -28,6 +29,7 @@ CLauncherDlg::CLauncherDlg(AppContext& context, LinkTarget* target, QWidget* par
     codeSearch_ = std::make_unique<CCodeSearchDlg>(context, *this);
     resultEditor_ = std::make_unique<CResult>(context, *this);
     memEditor_ = std::make_unique<CMemory>(context, *this);
+    writers_ = std::make_unique<CWriters>(context, *this);
     if (target != nullptr)
         console_ = std::make_unique<sim::SimConsoleWindow>(target->simConsole(), context.clock);
     if (const auto at = model_.StoredConsolePosition()) consoleStored_ = QPoint(at->x, at->y);
@@ -58,6 +60,8 @@ CLauncherDlg::CLauncherDlg(AppContext& context, LinkTarget* target, QWidget* par
 
 CLauncherDlg::~CLauncherDlg() {
     console_.reset();
+    // The watch ends first: its breakpoint goes and the game runs on.
+    writers_.reset();
     // The result editor empties the code table first, while the memory editor
     // still tells whether the console is held; destroying the memory editor
     // then releases a console it still holds.
@@ -191,6 +195,23 @@ void CLauncherDlg::OnMemEditOpenAt(std::uint32_t address, int) {
 void CLauncherDlg::OnShowResults() {
     if (!resultEditor_->shown) ShowResultEditor();
     resultEditor_->LoadResultFile();
+}
+
+// The watch lets the game play: the memory editor holds it no more.
+void CLauncherDlg::OnWatchAccesses(std::uint32_t address, int size, bool reads) {
+    memEditor_->ReleaseHold();
+    writers_->Watch(address, size, reads ? AccessKind::Reads : AccessKind::Writes);
+}
+
+void CLauncherDlg::OnMemEditShowInstruction(std::uint32_t address) {
+    if (!OpenMemoryEditor()) return;
+    if (writers_->panel().watching()) memEditor_->ReleaseHold();
+    memEditor_->ShowAddress(address, ViewMode::Disassembly);
+}
+
+void CLauncherDlg::OnMakeNopCode(std::uint32_t address) {
+    if (!resultEditor_->shown) ShowResultEditor();
+    resultEditor_->MakeNopCode(address);
 }
 
 void CLauncherDlg::OnDisplayOptionsChanged() {

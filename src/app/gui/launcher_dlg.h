@@ -21,6 +21,7 @@ namespace tavik::gui {
 class CCodeSearchDlg;
 class CResult;
 class CMemory;
+class CWriters;
 
 // Control IDs of the launcher.
 enum LauncherId : int {
@@ -58,12 +59,16 @@ class CLauncherDlg final : public QDialog, public LauncherMessages {
     void OnMemEditClosed() override;
     void OnMemEditOpenAt(std::uint32_t address, int widthCode) override;
     void OnShowResults() override;
+    void OnWatchAccesses(std::uint32_t address, int size, bool reads) override;
+    void OnMemEditShowInstruction(std::uint32_t address) override;
+    void OnMakeNopCode(std::uint32_t address) override;
     bool MemEditorHoldsPsx() const override;
     void OnDisplayOptionsChanged() override;
 
     CCodeSearchDlg& codeSearch() { return *codeSearch_; }
     CResult& resultEditor() { return *resultEditor_; }
     CMemory& memEditor() { return *memEditor_; }
+    CWriters& writers() { return *writers_; }
     const LauncherModel& model() const { return model_; }
     // Null without a target.
     QWidget* consoleWindow() const;
@@ -89,6 +94,7 @@ class CLauncherDlg final : public QDialog, public LauncherMessages {
     std::unique_ptr<CCodeSearchDlg> codeSearch_;
     std::unique_ptr<CResult> resultEditor_;
     std::unique_ptr<CMemory> memEditor_;
+    std::unique_ptr<CWriters> writers_;
     std::unique_ptr<sim::SimConsoleWindow> console_;
     std::optional<QPoint> consoleStored_;  // where the user left it last run
     bool consolePlaced_ = false;

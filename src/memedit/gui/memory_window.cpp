@@ -185,12 +185,12 @@ void CMemory::ApplyFont(const QFont& font) {
 
 // --- showing, hiding, closing ---
 
-void CMemory::ShowAddress(std::uint32_t address) {
+void CMemory::ShowAddress(std::uint32_t address, ViewMode mode) {
     raise();
     activateWindow();
     canvas_->setFocus();
     JumpTo(address);
-    ApplyViewMode(ViewMode::Byte);
+    ApplyViewMode(mode);
     if (!holdsPsx_) context_.link.Resume();
 }
 

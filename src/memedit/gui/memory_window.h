@@ -57,9 +57,9 @@ class CMemory : public QMainWindow, private MemoryCommandTarget {
     CMemory(AppContext& context, LauncherMessages& launcher);
     ~CMemory() override;
 
-    // Focus, jump (with region switch), Byte view; Resume when the editor
-    // does not hold the console.
-    void ShowAddress(std::uint32_t address);
+    // Focus, jump (with region switch), the view in `mode`; Resume when the
+    // editor does not hold the console.
+    void ShowAddress(std::uint32_t address, ViewMode mode = ViewMode::Byte);
 
     // Runs a command of the table when its update rule allows it (menus,
     // accelerators and the popup all come here). False when it was ignored.
@@ -83,6 +83,8 @@ class CMemory : public QMainWindow, private MemoryCommandTarget {
     // The launcher opened the editor over a frozen console, or closed it.
     void OpenedByLauncher() { holdsPsx_ = true; }
     void ClosedByLauncher() { holdsPsx_ = false; }
+    // A watch of "who writes here" lets the game play while the editor is open.
+    void ReleaseHold() { holdsPsx_ = false; }
 
     // Run control: the commands of the HBP menu, Run PSX and the double click.
     RunControl& runControl() { return run_; }
@@ -162,6 +164,10 @@ class CMemory : public QMainWindow, private MemoryCommandTarget {
     void OnStepOver() override { run_.StepOver(); }
     void OnRunToReturn() override { run_.RunToReturn(); }
     void OnSetHbp() override;
+    void WatchCaretByte(bool reads);
+    void OnWhoWrites() override { WatchCaretByte(false); }
+    void OnWhoReads() override { WatchCaretByte(true); }
+    void OnNopCode() override;
     void DisplayOptionsChanged();
     TransferEditorHooks TransferHooks();
     void OnSaveMem() override;

@@ -69,6 +69,16 @@ void CMemory::OnSetHbp() {
     RunModal(dialog);
 }
 
+// --- who writes here ---
+
+void CMemory::WatchCaretByte(bool reads) {
+    launcher_.OnWatchAccesses(view_.caretAddress(), 1, reads);
+}
+
+void CMemory::OnNopCode() {
+    launcher_.OnMakeNopCode(CursorAddress() & ~3u);
+}
+
 // --- registers window ---
 
 void CMemory::OpenRegistersWindow() {

@@ -429,6 +429,15 @@ void CResult::OnMemoryEditor() {
     launcher_.OnMemEditOpenAt(editor_.CursorAddress(), editor_.list().WidthCode());
 }
 
+void CResult::WatchCursorCell(bool reads) {
+    launcher_.OnWatchAccesses(editor_.CursorAddress(), 1 << editor_.list().WidthCode(), reads);
+}
+
+void CResult::MakeNopCode(std::uint32_t address) {
+    if (editor_.MakeNopCode(address)) AfterChange();
+    activateWindow();
+}
+
 void CResult::OnGraphic() {
     if (graphShown_) {
         graph_->hide();

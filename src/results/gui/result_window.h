@@ -39,6 +39,9 @@ class CResult : public QMainWindow, private ResultCommandTarget {
     // The colours or the display font changed: when shown, measure the font
     // again, recompute the scroll ranges and repaint.
     void RefreshDisplay();
+    // The nop line of the instruction at `address`, the cursor on it (see
+    // ResultEditor::MakeNopCode).
+    void MakeNopCode(std::uint32_t address);
 
     // Runs a command of the table when its update rule allows it (menus,
     // accelerators and the popup all come here). False when it was ignored.
@@ -96,6 +99,9 @@ class CResult : public QMainWindow, private ResultCommandTarget {
     void OnSetValue() override;
     void OnMemoryLocation() override;
     void OnMemoryEditor() override;
+    void WatchCursorCell(bool reads);
+    void OnWhoWrites() override { WatchCursorCell(false); }
+    void OnWhoReads() override { WatchCursorCell(true); }
     void OnGraphic() override;
     void OnMarkSelected() override;
     void OnGotoPrevious() override { editor_.GotoMarked(false); }
