@@ -26,7 +26,7 @@ struct WhoWritesHere : TavikTest {
     // The first line of the list: below the column headers, at the left.
     void AtFirstLine(XWindow list, int button, bool twice = false) {
         const WindowRect client = desktop->ClientRect(list);
-        const int x = client.x + 40, y = client.y + 48;
+        const int x = client.x + 40, y = client.y + 39;
         if (twice)
             desktop->DoubleClick(x, y);
         else
