@@ -41,6 +41,8 @@ TEST(ResultCommandTable, CaptionsKeysAndMenus) {
         {32866, ResultMenu::Edit, "Set Value (&D)\tENTER", "Return"},
         {32865, ResultMenu::Edit, "Memory Loc&ation\tShift+ENTER", "Shift+Return"},
         {32867, ResultMenu::Edit, "Memory Editor (&V)\tG", "G"},
+        {32895, ResultMenu::Edit, "Who Writes Here (&W)", nullptr},
+        {32896, ResultMenu::Edit, "Who Reads Here (&R)", nullptr},
         {32873, ResultMenu::View, "&Graphic", nullptr},
         {32771, ResultMenu::Mark, "&Mark Selected\tShift+SPACE", "Shift+Space"},
         {32781, ResultMenu::Mark, "Goto &Previous\tCtrl+\x18", "Ctrl+Up"},
@@ -76,6 +78,8 @@ TEST(ResultCommandTable, CaptionsKeysAndMenus) {
     EXPECT_EQ(popup, (std::vector<std::pair<int, std::string>>{{32775, "Act"},
                                                                {32771, "Mrk"},
                                                                {32867, "Mem. Editor"},
+                                                               {32895, "Who Writes"},
+                                                               {32896, "Who Reads"},
                                                                {0, ""},
                                                                {32866, "Set Value "},
                                                                {32865, "Change Loc."}}));
@@ -114,10 +118,10 @@ TEST(ResultCommandTable, UpdateRules) {
         more.insert(more.end(), always.begin(), always.end());
         return more;
     };
-    const std::vector<int> withRows = {ID_FILE_SAVE_RESULT,      ID_FILE_SAVE_TEXT_ALL,
-                                       ID_FILE_SAVE_TEXT_SCREEN, ID_EDIT_MEMORY_LOCATION,
-                                       ID_EDIT_MEMORY_EDITOR,    ID_VIEW_GRAPHIC,
-                                       ID_MARK_SELECTED};
+    const std::vector<int> withRows = {
+        ID_FILE_SAVE_RESULT,     ID_FILE_SAVE_TEXT_ALL, ID_FILE_SAVE_TEXT_SCREEN,
+        ID_EDIT_MEMORY_LOCATION, ID_EDIT_MEMORY_EDITOR, ID_EDIT_WHO_WRITES,
+        ID_EDIT_WHO_READS,       ID_VIEW_GRAPHIC,       ID_MARK_SELECTED};
     auto plus = [](std::vector<int> a, std::initializer_list<int> b) {
         a.insert(a.end(), b);
         return a;

@@ -9,10 +9,14 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "app/gui/launcher_dlg.h"
 #include "gui/console_program.h"
 #include "gui_common/widget_ids.h"
 #include "link/check_in_game.h"
+#include "memedit/gui/memory_window.h"
+#include "memview/memory_view.h"
 #include "numbers/hex_digits.h"
+#include "results/gui/result_window.h"
 #include "sim/game/demo_game_symbols.h"
 #include "writers/gui/writers_window.h"
 
@@ -100,6 +104,41 @@ TEST_F(WritersWindowTest, AWatchThatCannotStartSaysWhyInTheWindow) {
     EXPECT_FALSE(Control<QPushButton>(IDC_WRITERS_STOP).isEnabled());
     EXPECT_FALSE(Control<QPushButton>(IDC_WRITERS_NOP).isEnabled());
     EXPECT_TRUE(shell.boxes.empty()) << "no message box: the window says it";
+}
+
+// The launcher's side: the watch lets the game go although the memory editor
+// is open, the editor shows a line's instruction in Disassembly, and the nop
+// code lands in the Result/Code editor.
+struct LauncherWithWatch : ::testing::Test, test::ConsoleProgram {
+    LauncherWithWatch() { console.RunFor(500); }
+};
+
+TEST_F(LauncherWithWatch, TheWatchRunsPastTheEditorsHoldAndLeadsToTheOtherWindows) {
+    CLauncherDlg launcher(context);
+    launcher.OnMemoryEditor();
+    ASSERT_TRUE(launcher.MemEditorHoldsPsx());
+    launcher.OnWatchAccesses(game::kLives.address, 1, false);
+    EXPECT_FALSE(launcher.MemEditorHoldsPsx()) << "the watch lets the game play";
+    CWriters& writers = launcher.writers();
+    for (int tick = 0; tick < 600 && writers.panel().lines().empty(); ++tick) {
+        clock.advance(AccessPanel::kTickMs);
+        writers.Tick();
+    }
+    ASSERT_FALSE(writers.panel().lines().empty()) << "no life went";
+    const PsxAddress pc = writers.panel().lines()[0].pc;
+
+    launcher.OnMemEditShowInstruction(pc);
+    const MemoryView& view = launcher.memEditor().view();
+    EXPECT_EQ(view.mode(), ViewMode::Disassembly);
+    EXPECT_EQ(view.base() | view.cursor(), pc);
+    EXPECT_TRUE(console.GameRunning());
+
+    writers.MakeNopCode();
+    const ResultList& list = launcher.resultEditor().editor().list();
+    ASSERT_EQ(list.RowCount(), 1);
+    EXPECT_EQ(list.Address(0), pc);
+    EXPECT_EQ(list.Value(0, list.ValuesPerRow() - 1), 0u);
+    EXPECT_TRUE(console.GameRunning());
 }
 
 }  // namespace
