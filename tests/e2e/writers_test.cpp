@@ -13,10 +13,10 @@ namespace {
 
 namespace game = sim::demo_game;
 
-constexpr const char* kEditor = "Memory / Asm Editor";
-constexpr const char* kResultEditor = "Result/Code Editor ";
+constexpr const char* kAsmEditorTitle = "Memory / Asm Editor";
+constexpr const char* kCodeEditorTitle = "Result/Code Editor ";
 
-std::string Hex(std::uint32_t value) {
+std::string HexText(std::uint32_t value) {
     char text[9];
     std::snprintf(text, sizeof text, "%08X", value);
     return text;
@@ -57,15 +57,15 @@ TEST_F(WhoWritesHere, TheInstructionThatTakesALifeBecomesANopCode) {
 
     // The caret on lives in the memory editor, then Ctrl+F9.
     ClickLauncher(LauncherButton::MemoryEditor);
-    Focus(kEditor);
+    Focus(kAsmEditorTitle);
     desktop->Key("ctrl+g");
     Focus("Jump Absolute Window ");
-    desktop->Type(Hex(game::kLives.address));
+    desktop->Type(HexText(game::kLives.address));
     desktop->Key("Return");
     ASSERT_TRUE(desktop->WaitGone("Jump Absolute Window "));
-    Focus(kEditor);
+    Focus(kAsmEditorTitle);
     desktop->Key("ctrl+F9");
-    const std::string title = "Who Writes Here " + Hex(game::kLives.address);
+    const std::string title = "Who Writes Here " + HexText(game::kLives.address);
     const XWindow list = Focus(title);
     ASSERT_TRUE(WaitSettled(list));
     const QImage empty = Picture(list);
@@ -77,7 +77,7 @@ TEST_F(WhoWritesHere, TheInstructionThatTakesALifeBecomesANopCode) {
     SaveScreen("writers-of-lives");
 
     // A double click: the editor shows the instruction.
-    const XWindow editor = Wait(kEditor);
+    const XWindow editor = Wait(kAsmEditorTitle);
     const QImage before = Picture(editor);
     Focus(title);
     AtFirstLine(list, 1, true);
@@ -88,8 +88,8 @@ TEST_F(WhoWritesHere, TheInstructionThatTakesALifeBecomesANopCode) {
     AtFirstLine(list, 3);
     desktop->Key("Down");
     desktop->Key("Return");
-    Focus(kResultEditor);
-    ASSERT_TRUE(WaitSettled(Wait(kResultEditor)));
+    Focus(kCodeEditorTitle);
+    ASSERT_TRUE(WaitSettled(Wait(kCodeEditorTitle)));
 
     // Space: the nop goes over LoseLife's store and lives stay.
     desktop->Key("space");
@@ -99,7 +99,7 @@ TEST_F(WhoWritesHere, TheInstructionThatTakesALifeBecomesANopCode) {
     SaveScreen("nop-code-on");
 
     // Space again: the store comes back, and lives drop again.
-    Focus(kResultEditor);
+    Focus(kCodeEditorTitle);
     desktop->Key("space");
     EXPECT_TRUE(WaitMemory(at, 4, *store)) << "the store stays a nop";
     EXPECT_FALSE(Stays(game::kLives, 10000)) << "lives no longer drop";
