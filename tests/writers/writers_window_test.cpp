@@ -141,5 +141,22 @@ TEST_F(LauncherWithWatch, TheWatchRunsPastTheEditorsHoldAndLeadsToTheOtherWindow
     EXPECT_TRUE(console.GameRunning());
 }
 
+// The window comes back where it was left, with its size; one never shown
+// keeps nothing.
+TEST_F(WritersWindowTest, ComesBackWhereItWasLeftWithItsSize) {
+    { CWriters never(context, launcher); }
+    EXPECT_FALSE(profile.contains(kWritersSection, "WindowX"));
+    {
+        CWriters first(context, launcher);
+        first.Watch(game::kLives.address, 1, AccessKind::Writes);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&first));
+        first.move(60, 70);
+        first.resize(400, 200);
+    }
+    CWriters again(context, launcher);
+    EXPECT_EQ(again.pos(), QPoint(60, 70));
+    EXPECT_EQ(again.size(), QSize(400, 200));
+}
+
 }  // namespace
 }  // namespace tavik::gui

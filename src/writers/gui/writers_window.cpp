@@ -10,12 +10,16 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "gui_common/stored_place.h"
 #include "gui_common/widget_ids.h"
 
 namespace tavik::gui {
 
 CWriters::CWriters(AppContext& context, LauncherMessages& launcher, QWidget* parent)
-    : QWidget(parent, Qt::Window), launcher_(launcher), panel_(context.link) {
+    : QWidget(parent, Qt::Window),
+      profile_(context.profile),
+      launcher_(launcher),
+      panel_(context.link) {
     list_ = new QTreeWidget(this);
     list_->setObjectName(IdName(IDC_WRITERS_LIST));
     list_->setRootIsDecorated(false);
@@ -39,7 +43,9 @@ CWriters::CWriters(AppContext& context, LauncherMessages& launcher, QWidget* par
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(list_, 1);
     layout->addLayout(buttons);
-    resize(560, 240);
+    resize(StoredSize(profile_, kWritersSection, "WindowCX", 560),
+           StoredSize(profile_, kWritersSection, "WindowCY", 240));
+    RestorePlace(*this, StoredPlace(profile_, kWritersSection, "WindowX", "WindowY"));
 
     timer_ = new QTimer(this);
     timer_->setInterval(AccessPanel::kTickMs);
@@ -60,12 +66,26 @@ CWriters::CWriters(AppContext& context, LauncherMessages& launcher, QWidget* par
     Refresh();
 }
 
+CWriters::~CWriters() {
+    if (everShown_) SaveSettings();
+}
+
+void CWriters::SaveSettings() {
+    if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) return;
+    const QRect place = PlaceToStore(*this);
+    profile_.writeInt(kWritersSection, "WindowX", place.x());
+    profile_.writeInt(kWritersSection, "WindowY", place.y());
+    profile_.writeInt(kWritersSection, "WindowCX", place.width());
+    profile_.writeInt(kWritersSection, "WindowCY", place.height());
+}
+
 void CWriters::Watch(PsxAddress address, int size, AccessKind kind) {
     timer_->stop();
     list_->clear();
     if (panel_.Watch(address, size, kind)) timer_->start();
     Refresh();
     show();
+    everShown_ = true;
     raise();
     activateWindow();
 }

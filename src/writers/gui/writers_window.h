@@ -13,6 +13,9 @@ class QTreeWidget;
 
 namespace tavik::gui {
 
+// The settings file's section for the window's place and size.
+inline constexpr const char* kWritersSection = "Writers";
+
 // Control IDs of the "who writes here" window.
 enum WritersId : int {
     IDC_WRITERS_LIST = 1100,
@@ -29,6 +32,8 @@ class CWriters final : public QWidget {
     Q_OBJECT
   public:
     CWriters(AppContext& context, LauncherMessages& launcher, QWidget* parent = nullptr);
+    // Keeps the window's place and size, when it was ever shown.
+    ~CWriters() override;
 
     // Shows the window and watches the cell, the list begun anew.
     void Watch(PsxAddress address, int size, AccessKind kind);
@@ -48,6 +53,10 @@ class CWriters final : public QWidget {
     void ShowInstruction(int row);
     int CurrentRow() const;
 
+    void SaveSettings();
+
+    Profile& profile_;
+    bool everShown_ = false;
     LauncherMessages& launcher_;
     AccessPanel panel_;
     QTreeWidget* list_ = nullptr;
