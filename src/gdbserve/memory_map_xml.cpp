@@ -28,7 +28,7 @@ constexpr std::array<Region, 4> kRegions{{
 
 constexpr std::array<std::uint32_t, 3> kSegments{0x00000000u, 0x80000000u, 0xA0000000u};
 
-std::string BuildXml() {
+std::string BuildMemoryMapXml() {
     std::string xml =
         "<?xml version=\"1.0\"?>"
         "<!DOCTYPE memory-map SYSTEM \"gdb-memory-map.dtd\">"
@@ -51,7 +51,7 @@ std::string BuildXml() {
 }  // namespace
 
 const std::string& MemoryMapXml() {
-    static const std::string xml = BuildXml();
+    static const std::string xml = BuildMemoryMapXml();
     return xml;
 }
 

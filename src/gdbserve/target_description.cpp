@@ -11,7 +11,7 @@ std::string Reg(const std::string& name, int number, const char* extra = "") {
            extra + "/>";
 }
 
-std::string BuildXml() {
+std::string BuildTargetXml() {
     std::string xml =
         "<?xml version=\"1.0\"?>"
         "<!DOCTYPE target SYSTEM \"gdb-target.dtd\">"
@@ -41,7 +41,7 @@ std::string BuildXml() {
 }  // namespace
 
 const std::string& TargetXml() {
-    static const std::string xml = BuildXml();
+    static const std::string xml = BuildTargetXml();
     return xml;
 }
 

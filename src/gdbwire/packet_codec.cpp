@@ -5,7 +5,7 @@
 namespace tavik {
 
 namespace {
-constexpr char kDigits[] = "0123456789abcdef";
+constexpr char kChecksumDigits[] = "0123456789abcdef";
 constexpr char kEscape = '}';
 
 
@@ -32,8 +32,8 @@ std::string FramePacket(std::string_view payload) {
         }
     }
     framed.push_back('#');
-    framed.push_back(kDigits[sum >> 4]);
-    framed.push_back(kDigits[sum & 0x0F]);
+    framed.push_back(kChecksumDigits[sum >> 4]);
+    framed.push_back(kChecksumDigits[sum & 0x0F]);
     return framed;
 }
 

@@ -8,7 +8,7 @@ namespace tavik {
 namespace {
 
 // Words between two questions to the cancel callback: 1 KB of code.
-constexpr std::uint32_t kPollStride = SearchBlocks::kBlockSize / 4;
+constexpr std::uint32_t kListingPollStride = SearchBlocks::kBlockSize / 4;
 
 void UpperCaseAscii(std::string& text, std::size_t from, std::size_t to) {
     for (std::size_t i = from; i < to; ++i)
@@ -115,7 +115,7 @@ SearchResult ScanListing(const ScanRange& range, std::uint32_t caret, ListingDir
 
     DisasmLine line;
     std::string listing;
-    CancelPoll poll(cancel, kPollStride);
+    CancelPoll poll(cancel, kListingPollStride);
     for (;;) {
         at = down ? at + 4 : at - 4;
         // Backwards the word before is read first: it primes the lui pairing.

@@ -10,7 +10,7 @@ namespace tavik {
 namespace {
 
 // Positions between two questions to the cancel callback: one block's worth.
-constexpr std::uint32_t kPollStride = SearchBlocks::kBlockSize;
+constexpr std::uint32_t kScanPollStride = SearchBlocks::kBlockSize;
 
 std::uint8_t FoldCase(std::uint8_t byte) {
     return byte >= 'a' && byte <= 'z' ? static_cast<std::uint8_t>(byte - 'a' + 'A') : byte;
@@ -55,7 +55,7 @@ SearchResult FindSequence(const ScanRange& range, std::uint32_t from,
     };
 
     SearchBlocks blocks(range);
-    CancelPoll poll(cancel, kPollStride);
+    CancelPoll poll(cancel, kScanPollStride);
     for (std::uint32_t at = from;; ++at) {
         if (!blocks.Cover(at, at + static_cast<std::uint32_t>(length - 1)))
             return {SearchOutcome::ReadFailed};
@@ -85,7 +85,7 @@ SearchResult FindFuzzy(const ScanRange& range, std::uint32_t from,
     }
 
     SearchBlocks blocks(range);
-    CancelPoll poll(cancel, kPollStride);
+    CancelPoll poll(cancel, kScanPollStride);
     for (std::uint32_t window = from;; ++window) {
         if (!blocks.Cover(window, window + kFuzzyWindow - 1)) return {SearchOutcome::ReadFailed};
         const std::uint8_t* bytes = blocks.At(window);
