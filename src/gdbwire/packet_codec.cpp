@@ -8,7 +8,6 @@ namespace {
 constexpr char kChecksumDigits[] = "0123456789abcdef";
 constexpr char kEscape = '}';
 
-
 bool MustEscape(char c) {
     return c == '#' || c == '$' || c == kEscape || c == '*';
 }
