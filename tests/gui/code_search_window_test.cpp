@@ -475,8 +475,7 @@ TEST_F(CodeSearchWindowTest, AHuntSavedAndOpenedAgainInTheNextRun) {
     next.CreateWindowFor(nullptr, {});
     EXPECT_EQ(shell.boxes.back().text, kReopenHunt);
     EXPECT_EQ(shell.boxes.back().buttons, MessageButtons::YesNo);
-    EXPECT_EQ(next.Window()->findChild<QLabel*>(IdName(IDC_RESULTS))->text(),
-              QStringLiteral("1"));
+    EXPECT_EQ(next.Window()->findChild<QLabel*>(IdName(IDC_RESULTS))->text(), QStringLiteral("1"));
     const std::size_t boxes = shell.boxes.size();
     next.DestroyWindow();
     next.CreateWindowFor(nullptr, {});
