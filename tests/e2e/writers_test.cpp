@@ -4,6 +4,7 @@
 // its nop code goes to the Result/Code editor and Space switches it on, and
 // lives no longer drop until Space switches it off again.
 #include <cstdio>
+#include <string>
 
 #include "e2e/support/tavik_test.h"
 #include "sim/game/demo_game_symbols.h"
@@ -103,7 +104,11 @@ TEST_F(WhoWritesHere, TheInstructionThatTakesALifeBecomesANopCode) {
     desktop->Key("space");
     EXPECT_TRUE(WaitMemory(at, 4, *store)) << "the store stays a nop";
     EXPECT_FALSE(Stays(game::kLives, 10000)) << "lives no longer drop";
+    const WindowRect listPlace = desktop->ClientRect(list);
     ExitTavik();
+    // The list's size is kept for the next start.
+    EXPECT_EQ(Setting("Writers", "WindowCX"), std::to_string(listPlace.width));
+    EXPECT_EQ(Setting("Writers", "WindowCY"), std::to_string(listPlace.height));
 }
 
 }  // namespace
